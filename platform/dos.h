@@ -1,0 +1,134 @@
+// DOS drives, paths and files over host folders. Drives A:, B: and C: are
+// host folders (FICHALIA_DRIVE_A/B/C, else A, B and C under the per-user data
+// folder). All DOS path handling goes through Resolve; host paths appear only
+// inside this layer. A path never leaves its drive's folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+
+namespace fx {
+
+template <typename T>
+struct DosResult {
+  T value{};
+  DosError error = DosError::None;
+  bool ok() const { return error == DosError::None; }
+};
+
+struct DosFileTime {
+  std::uint16_t date = 0;  // DOS packed: (year-1980)<<9 | month<<5 | day
+  std::uint16_t time = 0;  // hours<<11 | minutes<<5 | seconds/2
+};
+
+struct DirEntry {
+  std::string name;  // as stored on the host
+  bool directory = false;
+  std::uintmax_t size = 0;
+  DosFileTime stamp;
+};
+
+struct ResolvedPath {
+  char drive = 'C';
+  std::string dos_path;          // normalised: "C:\FICHALIA\CONRAP.CON"
+  std::filesystem::path host;    // the host file or folder
+  bool exists = false;
+};
+
+class Dos {
+ public:
+  // Drives from the environment; the current drive and directory from the
+  // host working directory (a folder in no drive becomes the root of C:).
+  static Dos& Get();
+  // For tests: drive folders given explicitly; current drive C:, its root.
+  void Configure(const std::filesystem::path& a, const std::filesystem::path& b,
+                 const std::filesystem::path& c);
+
+  std::optional<std::filesystem::path> DriveFolder(char drive) const;
+  char CurrentDrive() const { return current_drive_; }
+  DosError SetCurrentDrive(char drive);             // InvalidDrive, DiskNotReady
+  std::string CurrentDirectory(char drive) const;   // "\" or "\FICHALIA"
+  DosError ChangeDirectory(std::string_view path);  // CD path
+  // "C:\FICHALIA>" style prompt text, without the '>'.
+  std::string CurrentPathText() const;
+
+  // Normalises a DOS path (drive, '\' or '/', '.', '..', case) and finds it
+  // on the host. Components are matched without regard to case (an exact
+  // match first); a missing last component gets an upper-case host name.
+  // Errors: DiskNotReady (drive folder missing), PathNotFound (a missing
+  // folder on the way, or a link leading out of the drive), BadFileName.
+  DosResult<ResolvedPath> Resolve(std::string_view dos_path) const;
+
+  // Files and folders.
+  DosError Delete(std::string_view path);
+  DosError Rename(std::string_view from, std::string_view to);
+  DosError MakeDirectory(std::string_view path);
+  DosError RemoveDirectory(std::string_view path);
+  // Attributes: exists (file or folder) or an error.
+  struct Attributes {
+    bool directory = false;
+    bool read_only = false;
+  };
+  DosResult<Attributes> GetAttributes(std::string_view path) const;
+  DosResult<std::vector<DirEntry>> ListDirectory(std::string_view path) const;
+  DosResult<std::uintmax_t> FileSize(std::string_view path) const;
+
+ private:
+  Dos() = default;
+  void LoadFromEnvironment();
+  void FollowHostDirectory();  // host cwd := current directory of current drive
+
+  std::filesystem::path drives_[3];
+  bool drive_set_[3] = {false, false, false};
+  std::string current_dir_[3] = {"\\", "\\", "\\"};
+  char current_drive_ = 'C';
+  bool loaded_ = false;
+};
+
+enum class OpenMode { Read, Create, Append, ReadWrite };
+
+// One open DOS file. Closed by Close() (which reports errors) or on
+// destruction. Every open file is registered so that a program's end can
+// close them all.
+class DosFile {
+ public:
+  DosFile() = default;
+  ~DosFile();
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  static DosResult<DosFile> Open(std::string_view dos_path, OpenMode mode);
+
+  bool is_open() const { return fd_ >= 0; }
+  // Reads up to the buffer's size; 0 bytes at the end of the file.
+  DosResult<std::size_t> Read(std::span<std::uint8_t> buffer);
+  // Writes all bytes: a short write is DiskFull.
+  DosError Write(std::span<const std::uint8_t> bytes);
+  DosError Write(std::string_view bytes);
+  DosResult<std::uint64_t> Seek(std::int64_t offset, int whence);  // SEEK_SET etc.
+  DosResult<std::uint64_t> Size() const;
+  DosError Truncate(std::uint64_t length);
+  DosError Sync();  // flush to the device
+  DosResult<DosFileTime> GetTime() const;
+  DosError SetTime(DosFileTime stamp);
+  DosError Close();
+  int host_fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Closes every DosFile still open (a program's end).
+void CloseAllFiles();
+
+}  // namespace fx

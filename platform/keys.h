@@ -1,0 +1,73 @@
+// DOS key codes and the decoder that turns terminal bytes into them.
+// An ordinary key is its character code; an extended key the negative of its
+// scan code.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+namespace fx {
+
+namespace key {
+inline constexpr int kEsc = 27, kEnter = 13, kCtrlEnter = 10, kTab = 9, kBackspace = 8,
+                     kCtrlBackspace = 127;
+inline constexpr int kShiftTab = -15, kUp = -72, kDown = -80, kLeft = -75, kRight = -77,
+                     kHome = -71, kEnd = -79, kPgUp = -73, kPgDn = -81, kIns = -82, kDel = -83,
+                     kCtrlHome = -119, kCtrlEnd = -117;
+inline constexpr int kF1 = -59;        // F1..F10: -59..-68
+inline constexpr int kShiftF1 = -84;   // -84..-93
+inline constexpr int kCtrlF1 = -94;    // -94..-103
+inline constexpr int kAltF1 = -104;    // -104..-113
+}  // namespace key
+
+// Where the decoder gets its bytes. Get waits at most timeout_ms (negative:
+// forever) and gives the byte, kTimeout or kEnd. Unget puts one byte back.
+class ByteSource {
+ public:
+  static constexpr int kTimeout = -1;
+  static constexpr int kEnd = -2;
+  virtual ~ByteSource() = default;
+  virtual int Get(int timeout_ms) = 0;
+  virtual void Unget(std::uint8_t byte) = 0;
+};
+
+// An in-memory byte source for tests.
+class StringByteSource : public ByteSource {
+ public:
+  explicit StringByteSource(std::string_view bytes) : bytes_(bytes.begin(), bytes.end()) {}
+  int Get(int timeout_ms) override;
+  void Unget(std::uint8_t byte) override { bytes_.push_front(byte); }
+
+ private:
+  std::deque<std::uint8_t> bytes_;
+};
+
+struct DecoderOptions {
+  // Terminal: an Esc followed within this time by more bytes may start a
+  // sequence or be Alt+key. Headless (timed = false): never timing-dependent.
+  bool timed = true;
+  int escape_ms = 25;
+};
+
+// Decodes one key from the source: its DOS code, kNoKey for bytes that make no
+// key (an unknown sequence), or nullopt at the end of input. Reads no byte
+// beyond the key it returns.
+class KeyDecoder {
+ public:
+  static constexpr int kNoKey = 0x10000;
+  KeyDecoder(ByteSource& source, DecoderOptions options) : source_(source), options_(options) {}
+  // Waits at most timeout_ms for the first byte (negative: forever); kNoKey
+  // with timed_out set when nothing came.
+  std::optional<int> Next(int timeout_ms, bool* timed_out = nullptr);
+
+ private:
+  ByteSource& source_;
+  DecoderOptions options_;
+};
+
+// Caps Lock inverts the case of letters, as the PC keyboard does.
+int ApplyCapsLock(int code, bool caps_lock);
+
+}  // namespace fx
