@@ -1,0 +1,331 @@
+// The catalogues: the four catalogues as data (files, record layout, backup
+// directory, programs), the record layouts with their fields, the input
+// character sets of the editors, and the one way every program writes and
+// reads the catalogue files (line files, count files, records).
+//
+// Line files. One value a line, ended by CR LF: a text inside double quotes
+// (bytes unchanged, nothing escaped), a number as bare decimal digits.
+// Files are written only by appending; reading is sequential, item by item,
+// with the item rules of ReadTextItem and ReadNumberItem below.
+//
+// Texts are code page 437 bytes (what EditField hands back), never UTF-8.
+// Labels and titles in this header are UTF-8 for the screen routines.
+//
+// Errors end the program through FatalError with the DOS error's text
+// ("File not found", "Input past end of file", "Disk full", ...), as every
+// program of the system fails. The Try... members report instead, for
+// callers that must go on (and for the fuzzer).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_error.h"
+
+namespace fx {
+
+// --- Input character sets ------------------------------------------------
+// The allowed strings of EditField, code page 437 bytes, as the editors
+// build them: two pieces joined. They also list Ñ ª ¡ ¿ ∩ ∙ (A5h A6h ADh A8h
+// EFh F9h), which EditField never accepts (it takes only codes 32 to 126),
+// and some characters twice. No set holds the double quote, so a stored text
+// always reads back exactly.
+//
+// What can be typed:
+//   UpperSet    blank ! $ % & ( ) * + , - . / 0-9 : ; < = > ? A-Z \      (names)
+//   MixedSet    UpperSet and a-z
+//   NumericSet  UpperSet without letters
+//   LetterSet   MixedSet without digits
+//   YesNoSet    s n S N  (one-character yes/no questions; never stored)
+inline constexpr std::string_view kDigitsPiece = "0123456789 ";
+inline constexpr std::string_view UpperSet =
+    "0123456789 "
+    "ABCDEFGHIJKL\xA5"
+    "MNOPKRSQTUVWXYZ\xA6"
+    "!,$%&/()=?\xAD\xAD\xA8"
+    "+-*/\xEF"
+    " :.;=+-*\\><";
+inline constexpr std::string_view LetterSet =
+    "ABCDEFGHIJKL\xA5"
+    "MNOPKRSQTUVWXYZqwertyuioplkjhgfdsazxcvbnm\xF9\xA6"
+    "!,$%&/()=?\xAD\xA8"
+    "+-*/\xEF"
+    " :.;=+-*\\><";
+inline constexpr std::string_view MixedSet =
+    "0123456789 "
+    "ABCDEFGHIJKL\xA5"
+    "MNOPKRSQTUVWXYZqwertyuioplkjhgfdsazxcvbnm\xF9\xA6"
+    "!,$%&/()=?\xAD\xA8"
+    "+-*/\xEF"
+    " :.;=+-*\\><";
+inline constexpr std::string_view NumericSet =
+    "0123456789 "
+    "\xF9\xA6"
+    "!,$%&/()=?\xAD\xA8"
+    "+-*/\xEF"
+    " :.;=+-*\\><";
+inline constexpr std::string_view YesNoSet = "snSN";
+
+// --- Record layouts --------------------------------------------------------
+
+// One line of a record: one field, or one line of a repeated field (the
+// comment, lent-program and note lines, which are asked inside a box).
+struct FieldLayout {
+  std::string_view name;      // "name", "disks_and_density", "comment_lines"
+  int index = 0;              // 1.. within a repeated field; 0 for a single field
+  std::string_view label;     // UTF-8 label of the form; "" for a box line
+  std::string_view box;       // UTF-8 box title for a box line (" COMENTARIO "); else ""
+  int width = 0;              // field width in characters
+  std::string_view allowed;   // one of the input sets above
+};
+
+struct RecordLayout {
+  std::string_view name;               // "QuickDiskRecord"
+  std::span<const FieldLayout> fields; // in line order
+  std::size_t lines() const { return fields.size(); }
+};
+
+extern const RecordLayout QuickDiskRecord;  // 5 lines
+extern const RecordLayout GameRecord;       // 21 lines
+extern const RecordLayout UtilityRecord;    // 21 lines
+extern const RecordLayout LoanRecord;       // 15 lines
+
+// Line indexes (from 0) into a record's texts.
+struct QuickDiskLines {
+  static constexpr std::size_t name = 0, program_type = 1, disks_and_density = 2,
+                               graphics_cards = 3, short_comment = 4;
+};
+struct GameLines {
+  static constexpr std::size_t name = 0, company = 1, distributor = 2, genre = 3, min_system = 4,
+                               min_ram_mb = 5, disk_count = 6, density = 7, needs_hard_disk = 8,
+                               hard_disk_mb = 9, graphics_cards = 10, sound_cards = 11,
+                               controls = 12, rating = 13,
+                               comment_lines = 14;  // the first of 7
+  static constexpr std::size_t comment_line_count = 7;
+};
+// The games layout with version, runs_on and hardware in place of genre,
+// sound_cards and controls.
+struct UtilityLines {
+  static constexpr std::size_t name = 0, company = 1, distributor = 2, version = 3,
+                               min_system = 4, min_ram_mb = 5, disk_count = 6, density = 7,
+                               needs_hard_disk = 8, hard_disk_mb = 9, graphics_cards = 10,
+                               runs_on = 11, hardware = 12, rating = 13,
+                               comment_lines = 14;  // the first of 7
+  static constexpr std::size_t comment_line_count = 7;
+};
+struct LoanLines {
+  static constexpr std::size_t person_name = 0, address = 1, phone = 2,
+                               lent_programs = 3,  // the first of 5
+                               notes = 8;          // the first of 7
+  static constexpr std::size_t lent_program_count = 5, note_count = 7;
+};
+
+// A record: its K texts in line order (code page 437 bytes).
+using Record = std::vector<std::string>;
+
+// --- The catalogue table ---------------------------------------------------
+
+enum class CatalogueId { QuickDisks, Games, Utilities, Loans };
+
+struct Catalogue {
+  CatalogueId id = CatalogueId::QuickDisks;
+  std::string_view title;             // UTF-8: "Organizador Rápido de Discos"
+  std::string_view count_file;        // bare DOS name in the current directory: "CONRAP.CON"
+  std::string_view data_file;         // "RAPIDISC.DAT"
+  const RecordLayout* layout = nullptr;
+  std::size_t lines_per_record = 0;   // = layout->lines()
+  std::string_view backup_directory;  // "ORAPIDO" (in a floppy's root)
+  std::string_view editor;            // "QDSKENT"
+  std::string_view viewer;            // "QDSKLST"
+};
+
+// The four catalogues in this order: quick disks, games, utilities, loaned disks.
+std::span<const Catalogue> Catalogues();
+const Catalogue& CatalogueFor(CatalogueId id);
+
+// The Mini-View set: MINIVIEW.CON and MINIVIEW.DAT (quick-disk records) in
+// the current directory, as a catalogue value for the code that reads or
+// writes them. No backup directory or editor; the viewer is "MINIVIEW".
+const Catalogue& MiniViewSet();
+
+// --- Line files: writing ---------------------------------------------------
+
+// The bytes of one line: '"' text '"' CR LF.
+std::string TextLine(std::string_view text);
+// The bytes of one number line: the decimal digits of the whole number
+// (a '-' before negative ones), no blanks, CR LF. 12 gives "12" CR LF.
+std::string NumberLine(double whole_number);
+
+// A file opened for appending. Opening creates the file when it is missing;
+// in an existing file writing starts at the first Ctrl-Z (1Ah) among its
+// last 128 bytes, which is overwritten with whatever follows it, or else at
+// the end. The lines are collected and written by Close() in one go: if the
+// write, the flush to disk or the close fails, the file is put back as it
+// was (cut back to its old length, the overwritten bytes restored) and the
+// program ends through FatalError. A writer dropped without Close() writes
+// nothing.
+class LineFileWriter {
+ public:
+  LineFileWriter() = default;
+  ~LineFileWriter();
+  LineFileWriter(LineFileWriter&&) noexcept;
+  LineFileWriter& operator=(LineFileWriter&&) noexcept;
+  LineFileWriter(const LineFileWriter&) = delete;
+  LineFileWriter& operator=(const LineFileWriter&) = delete;
+
+  // Ends the program through FatalError when the file cannot be opened.
+  static LineFileWriter OpenAppend(std::string_view dos_path);
+  static DosResult<LineFileWriter> TryOpenAppend(std::string_view dos_path);
+
+  void AddLine(std::string_view line_bytes);  // bytes including CR LF
+  // Writes the collected lines; FatalError on failure (file left as it was).
+  void Close();
+  DosError TryClose();
+
+  bool is_open() const { return file_.is_open(); }
+
+ private:
+  DosFile file_;
+  std::string dos_path_;
+  bool created_ = false;            // the file did not exist before
+  std::uint64_t old_size_ = 0;      // its length before the append
+  std::uint64_t write_offset_ = 0;  // where the append starts (Ctrl-Z rule)
+  std::string overwritten_;         // the bytes from write_offset_ to old_size_
+  std::string pending_;             // the lines to write
+};
+
+void WriteTextLine(LineFileWriter& file, std::string_view text);
+void WriteNumberLine(LineFileWriter& file, double whole_number);
+
+// --- Line files: reading ---------------------------------------------------
+
+// A file opened for reading, item by item from its start. The data ends at
+// the first Ctrl-Z (1Ah) or the physical end of the file, whichever comes
+// first. Items of any length are read whole; an item longer than
+// max_item_bytes (by default far beyond any real catalogue line) is
+// "Out of memory", as is a failed allocation.
+class LineFileReader {
+ public:
+  static constexpr std::size_t kDefaultMaxItemBytes = std::size_t{256} << 20;
+
+  LineFileReader() = default;
+  LineFileReader(LineFileReader&&) noexcept = default;
+  LineFileReader& operator=(LineFileReader&&) noexcept = default;
+
+  // Opens for reading; a missing file ends the program with "File not found".
+  static LineFileReader Open(std::string_view dos_path,
+                             std::size_t max_item_bytes = kDefaultMaxItemBytes);
+  static DosResult<LineFileReader> TryOpen(std::string_view dos_path,
+                                           std::size_t max_item_bytes = kDefaultMaxItemBytes);
+  // Reads from bytes in memory (tests, the fuzzer).
+  static LineFileReader FromBytes(std::string bytes,
+                                  std::size_t max_item_bytes = kDefaultMaxItemBytes);
+
+  // The item rules; errors: InputPastEndOfFile (no data left), OutOfMemory,
+  // or the read error of the file. On an error nothing is consumed reliably;
+  // the caller ends.
+  DosError TryReadText(std::string& value);
+  DosError TryReadNumber(float& value);
+
+  // True when no data is left (the Ctrl-Z or the physical end is next).
+  // The catalogue readers never ask: they trust the count.
+  bool AtEndOfData();
+
+  void Close();  // also on destruction
+  bool is_open() const { return file_.is_open() || in_memory_; }
+
+ private:
+  // The next byte of the data without consuming it; nullopt at the end of
+  // the data. read_error_ is set when the file could not be read.
+  std::optional<std::uint8_t> Peek();
+  void Advance() { ++position_; }
+  DosError Fill();
+
+  DosFile file_;
+  bool in_memory_ = false;
+  std::string buffer_;            // bytes read and not yet consumed (from position_)
+  std::size_t position_ = 0;
+  bool physical_end_ = false;     // the file has no more bytes to read
+  bool end_of_data_ = false;      // a Ctrl-Z was met
+  DosError read_error_ = DosError::None;
+  std::size_t max_item_bytes_ = kDefaultMaxItemBytes;
+};
+
+// Text item. Blanks before the item are skipped. An item that begins with
+// '"' is every byte after it up to the next '"' (CR and LF included); after
+// the closing quote blanks are skipped, then a comma, or a CR with one LF
+// after it, is consumed (any other byte starts the next item). Any other
+// item runs to the next comma or CR: leading blanks, tabs and LFs are not
+// part of it, an LF inside is dropped, trailing blanks are cut; the comma or
+// the CR with one LF after it is consumed. An item that reaches the end of
+// the data is complete; asking when no data is left is "Input past end of
+// file".
+std::string ReadTextItem(LineFileReader& file);
+// Number item: runs to the next blank, comma or CR (consumed as for an
+// unquoted text, also after trailing blanks). Its value is the decimal
+// number it spells: an optional sign, digits, an optional fraction and
+// exponent; text after that number is ignored and an item that spells no
+// number is 0 ("abc" gives 0, "-3" gives -3, "12abc" gives 12). A value
+// beyond single precision ends the program with "Overflow".
+float ReadNumberItem(LineFileReader& file);
+
+// The next `lines` items as texts (one record).
+Record ReadRecord(LineFileReader& file, std::size_t lines);
+DosError TryReadRecord(LineFileReader& file, std::size_t lines, Record& record);
+
+// --- Count files -----------------------------------------------------------
+
+// Opens the count file, reads one number item, closes it. A missing file is
+// "File not found", an empty one "Input past end of file".
+float ReadRecordCount(const Catalogue& catalogue);
+float ReadRecordCount(std::string_view count_file);
+
+// Replaces the count file's content by the count's number line ("12" CR LF).
+// The count file must exist ("File not found" otherwise). The new content is
+// written to a temporary file beside it, flushed to disk and renamed over
+// it, so an interrupted rewrite leaves the old count or the new one, never
+// no count file.
+void RewriteRecordCount(const Catalogue& catalogue, double count);
+void RewriteRecordCount(std::string_view count_file, double count);
+
+// --- Data files ------------------------------------------------------------
+
+// Appends one record (its K texts, K = lines per record) to the data file,
+// creating it when missing, in one write: either the whole record is added
+// or the file is left as it was and the program ends through FatalError.
+void AppendRecord(const Catalogue& catalogue, std::span<const std::string> texts);
+void AppendRecord(std::string_view data_file, std::span<const std::string> texts);
+
+// One pass over a data file: at most `count` records from its start. The
+// count is trusted: the end of the file is never looked for, and a file with
+// fewer lines ends the program with "Input past end of file"; lines beyond
+// count records are never read. Open does not look at the count: callers
+// that must not open the file for a count of 0 test it first.
+class RecordReader {
+ public:
+  RecordReader() = default;
+  // Opens the data file ("File not found" when missing).
+  static RecordReader Open(const Catalogue& catalogue, float count);
+  static RecordReader Open(std::string_view data_file, std::size_t lines_per_record, float count);
+
+  // Reads the next record into `record`; false, reading nothing, once
+  // `count` records have been read.
+  bool Next(Record& record);
+  // Records read so far (the number of the last one read, from 1).
+  std::size_t records_read() const { return records_read_; }
+  void Close() { file_.Close(); }
+
+ private:
+  LineFileReader file_;
+  std::size_t lines_per_record_ = 0;
+  float count_ = 0;
+  std::size_t records_read_ = 0;
+};
+
+}  // namespace fx
