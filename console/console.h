@@ -61,4 +61,11 @@ int FileMissing(std::string_view name);
 void AlertTune();
 int PrinterNotReady();
 
+// The PC's machine model byte (F000:FFFE); FCh, an AT, on this system.
+inline constexpr int kPcModelByte = 0xFC;
+// The timer constant that the speaker's divisors are worked out from on a
+// machine of this model byte, and the divisor that programs a tone.
+int TimerConstantForModel(int model_byte);
+int AlertToneDivisor(int model_byte, int frequency_hz);
+
 }  // namespace fx
