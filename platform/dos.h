@@ -46,14 +46,21 @@ struct ResolvedPath {
 class Dos {
  public:
   // Drives from the environment; the current drive and directory from the
-  // host working directory (a folder in no drive becomes the root of C:).
+  // host working directory (a folder in no drive becomes the root of the
+  // current drive, C: unless FICHALIA_CWD_DRIVE says otherwise). Loaded on
+  // first use, so that a test's Configure comes first.
   static Dos& Get();
   // For tests: drive folders given explicitly; current drive C:, its root.
+  // The host working directory is left alone.
   void Configure(const std::filesystem::path& a, const std::filesystem::path& b,
                  const std::filesystem::path& c);
+  // (Re)reads FICHALIA_DRIVE_A/B/C, FICHALIA_CWD_DRIVE, FICHALIA_CWD_A/B/C
+  // and the host working directory; creates the default drive folders (mode
+  // 0700). From then on the host working directory follows the current one.
+  void ConfigureFromEnvironment();
 
   std::optional<std::filesystem::path> DriveFolder(char drive) const;
-  char CurrentDrive() const { return current_drive_; }
+  char CurrentDrive() const;
   DosError SetCurrentDrive(char drive);             // InvalidDrive, DiskNotReady
   std::string CurrentDirectory(char drive) const;   // "\" or "\FICHALIA"
   DosError ChangeDirectory(std::string_view path);  // CD path
@@ -81,19 +88,33 @@ class Dos {
   DosResult<std::vector<DirEntry>> ListDirectory(std::string_view path) const;
   DosResult<std::uintmax_t> FileSize(std::string_view path) const;
 
+  // For starting a host program: the host folder of the current directory,
+  // and the environment settings that make the child's DOS layer start with
+  // these drives and current directories (NAME=VALUE each).
+  DosResult<std::filesystem::path> CurrentHostDirectory() const;
+  std::vector<std::string> ChildEnvironment() const;
+
  private:
   Dos() = default;
+  void EnsureLoaded() const;
   void LoadFromEnvironment();
   void FollowHostDirectory();  // host cwd := current directory of current drive
+  DosResult<ResolvedPath> ResolveParts(char drive, const std::vector<std::string>& parts) const;
 
   std::filesystem::path drives_[3];
   bool drive_set_[3] = {false, false, false};
   std::string current_dir_[3] = {"\\", "\\", "\\"};
   char current_drive_ = 'C';
   bool loaded_ = false;
+  bool follow_host_cwd_ = false;
 };
 
-enum class OpenMode { Read, Create, Append, ReadWrite };
+enum class OpenMode {
+  Read,       // an existing file, read only
+  Create,     // created, or an existing file emptied; write only
+  Append,     // created if missing; read and write, positioned at the end
+  ReadWrite,  // an existing file, read and write, positioned at the start
+};
 
 // One open DOS file. Closed by Close() (which reports errors) or on
 // destruction. Every open file is registered so that a program's end can

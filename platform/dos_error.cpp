@@ -36,8 +36,32 @@ DosError ErrorFromErrno(int host_errno) {
   switch (host_errno) {
     case 0: return DosError::None;
     case ENOENT: return DosError::FileNotFound;
-    case ENOTDIR: return DosError::PathNotFound;
-    default: return DosError::DeviceIoError;
+    case ENOTDIR:
+    case ELOOP: return DosError::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return DosError::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return DosError::DiskFull;
+    case EMFILE:
+    case ENFILE: return DosError::TooManyFiles;
+    case ENOMEDIUM:
+    case ENODEV:
+    case ENXIO: return DosError::DiskNotReady;
+    case EEXIST: return DosError::FileAlreadyExists;
+    case ENOTEMPTY:
+    case EISDIR:
+    case EBUSY: return DosError::PathFileAccessError;
+    case ENAMETOOLONG:
+    case EINVAL: return DosError::BadFileName;
+    case EXDEV: return DosError::RenameAcrossDisks;
+    case ENOMEM: return DosError::OutOfMemory;
+    case ETIMEDOUT:
+    case EAGAIN: return DosError::DeviceTimeout;
+    case EBADF: return DosError::BadFileMode;
+    default: return DosError::DeviceIoError;  // EIO and the rest
   }
 }
 
