@@ -1,0 +1,47 @@
+// The installation: lays out C:\FICHALIA in drive C:'s folder from the
+// program executables of a build, as the programs expect to find it.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace fx {
+
+// Every program of the system but FXMAIN, each installed as NAME.IMP from
+// the executable whose name is NAME in lower case.
+std::span<const std::string_view> InstalledProgramNames();
+
+// The DOS folder of the installation.
+inline constexpr std::string_view kInstallFolder = "C:\\FICHALIA";
+
+// The three items of a fresh DRIVER.HUT: back to the installation after the
+// DOS shell (items 1 and 2), and the removal of what is left of it, run from
+// the root of C: (item 3).
+inline constexpr std::string_view kDriverItems[3] = {"C:", "CD \\FICHALIA", "DELTREE FICHALIA"};
+
+struct InstallResult {
+  bool ok = false;
+  std::string error;  // what went wrong, for the user
+};
+
+// Makes the folders of A:, B: and C: where missing (mode 0700), the folder
+// FICHALIA on C:, copies bin_folder/fxmain as FXMAIN.EXE and every other
+// program present in bin_folder as NAME.IMP (replacing older copies and any
+// NAME.EXE left by an interrupted run), and writes DRIVER.HUT and the four
+// count files ("0" CR LF) only where they are missing. Catalogue data files
+// are never touched.
+InstallResult InstallFichalia(const std::filesystem::path& bin_folder);
+
+}  // namespace fx
+
+namespace fx {
+
+// Makes C:\FICHALIA the current directory and replaces this process with
+// its FXMAIN.EXE, the drives and current directories handed on as every
+// program of the system receives them. Returns only on failure, with the
+// reason.
+std::string StartInstalledFxmain();
+
+}  // namespace fx
