@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -205,6 +206,15 @@ void WriteNumberLine(LineFileWriter& file, double whole_number);
 
 // --- Line files: reading ---------------------------------------------------
 
+// Where a reader's bytes come from: a file, or bytes in memory.
+class LineFileSource {
+ public:
+  virtual ~LineFileSource() = default;
+  // Up to buffer.size() bytes; 0 at the physical end.
+  virtual DosResult<std::size_t> Read(std::span<std::uint8_t> buffer) = 0;
+  virtual void Close() = 0;
+};
+
 // A file opened for reading, item by item from its start. The data ends at
 // the first Ctrl-Z (1Ah) or the physical end of the file, whichever comes
 // first. Items of any length are read whole; an item longer than
@@ -213,23 +223,28 @@ void WriteNumberLine(LineFileWriter& file, double whole_number);
 class LineFileReader {
  public:
   static constexpr std::size_t kDefaultMaxItemBytes = std::size_t{256} << 20;
+  static constexpr std::size_t kDefaultChunkBytes = 4096;
 
   LineFileReader() = default;
-  LineFileReader(LineFileReader&&) noexcept = default;
-  LineFileReader& operator=(LineFileReader&&) noexcept = default;
+  ~LineFileReader();
+  LineFileReader(LineFileReader&&) noexcept;
+  LineFileReader& operator=(LineFileReader&&) noexcept;
 
   // Opens for reading; a missing file ends the program with "File not found".
   static LineFileReader Open(std::string_view dos_path,
                              std::size_t max_item_bytes = kDefaultMaxItemBytes);
   static DosResult<LineFileReader> TryOpen(std::string_view dos_path,
                                            std::size_t max_item_bytes = kDefaultMaxItemBytes);
-  // Reads from bytes in memory (tests, the fuzzer).
+  // Reads from bytes in memory (tests, the fuzzer), chunk_bytes at a time as
+  // from a file.
   static LineFileReader FromBytes(std::string bytes,
-                                  std::size_t max_item_bytes = kDefaultMaxItemBytes);
+                                  std::size_t max_item_bytes = kDefaultMaxItemBytes,
+                                  std::size_t chunk_bytes = kDefaultChunkBytes);
 
-  // The item rules; errors: InputPastEndOfFile (no data left), OutOfMemory,
-  // or the read error of the file. On an error nothing is consumed reliably;
-  // the caller ends.
+  // The item rules (ReadTextItem, ReadNumberItem below); errors:
+  // InputPastEndOfFile (no data left), OutOfMemory, the read error of the
+  // file, and for a number beyond single precision the BASIC error 6
+  // ("Overflow"). After an error the position is undefined; the caller ends.
   DosError TryReadText(std::string& value);
   DosError TryReadNumber(float& value);
 
@@ -238,20 +253,22 @@ class LineFileReader {
   bool AtEndOfData();
 
   void Close();  // also on destruction
-  bool is_open() const { return file_.is_open() || in_memory_; }
+  bool is_open() const { return source_ != nullptr; }
 
  private:
   // The next byte of the data without consuming it; nullopt at the end of
-  // the data. read_error_ is set when the file could not be read.
+  // the data or after a read error (kept in read_error_).
   std::optional<std::uint8_t> Peek();
   void Advance() { ++position_; }
   DosError Fill();
+  void SkipBlanks();
+  void ConsumeSeparator();
 
-  DosFile file_;
-  bool in_memory_ = false;
-  std::string buffer_;            // bytes read and not yet consumed (from position_)
+  std::unique_ptr<LineFileSource> source_;
+  std::size_t chunk_bytes_ = kDefaultChunkBytes;
+  std::string buffer_;            // bytes read; those from position_ on are not yet consumed
   std::size_t position_ = 0;
-  bool physical_end_ = false;     // the file has no more bytes to read
+  bool physical_end_ = false;     // the source has no more bytes
   bool end_of_data_ = false;      // a Ctrl-Z was met
   DosError read_error_ = DosError::None;
   std::size_t max_item_bytes_ = kDefaultMaxItemBytes;
@@ -293,6 +310,8 @@ float ReadRecordCount(std::string_view count_file);
 // no count file.
 void RewriteRecordCount(const Catalogue& catalogue, double count);
 void RewriteRecordCount(std::string_view count_file, double count);
+// The same, reporting instead of ending the program.
+DosError TryRewriteRecordCount(std::string_view count_file, double count);
 
 // --- Data files ------------------------------------------------------------
 
@@ -301,6 +320,9 @@ void RewriteRecordCount(std::string_view count_file, double count);
 // or the file is left as it was and the program ends through FatalError.
 void AppendRecord(const Catalogue& catalogue, std::span<const std::string> texts);
 void AppendRecord(std::string_view data_file, std::span<const std::string> texts);
+// The same, reporting instead of ending the program (the file is left as it
+// was on any error).
+DosError TryAppendRecord(std::string_view data_file, std::span<const std::string> texts);
 
 // One pass over a data file: at most `count` records from its start. The
 // count is trusted: the end of the file is never looked for, and a file with

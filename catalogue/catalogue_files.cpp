@@ -1,0 +1,103 @@
+// Count files and data files of the catalogues.
+#include <cassert>
+
+#include "catalogue/catalogue.h"
+#include "platform/dos_replace.h"
+#include "platform/program.h"
+
+namespace fx {
+
+namespace {
+
+// The temporary file of a count rewrite: the count file's folder and stem
+// with the extension "$$$" (CONRAP.CON -> CONRAP.$$$).
+std::string TemporaryBeside(std::string_view dos_path) {
+  std::size_t name_start = dos_path.find_last_of("\\/:");
+  name_start = name_start == std::string_view::npos ? 0 : name_start + 1;
+  std::size_t dot = dos_path.find('.', name_start);
+  std::string temporary(dos_path.substr(0, dot));
+  temporary += ".$$$";
+  return temporary;
+}
+
+}  // namespace
+
+float ReadRecordCount(std::string_view count_file) {
+  LineFileReader file = LineFileReader::Open(count_file);
+  float count = ReadNumberItem(file);
+  file.Close();
+  return count;
+}
+
+float ReadRecordCount(const Catalogue& catalogue) { return ReadRecordCount(catalogue.count_file); }
+
+DosError TryRewriteRecordCount(std::string_view count_file, double count) {
+  // The count file must be there, as when it was deleted to be written anew.
+  auto present = Dos::Get().GetAttributes(count_file);
+  if (!present.ok()) return present.error;
+  if (present.value.directory) return DosError::PathFileAccessError;
+
+  // The new count goes to a file beside the old one, reaches the disk, and
+  // replaces the old one in one rename: a crash or a full disk leaves the
+  // old count or the new one, never no count file.
+  std::string temporary = TemporaryBeside(count_file);
+  auto created = DosFile::Open(temporary, OpenMode::Create);
+  if (!created.ok()) return created.error;
+  DosFile file = std::move(created.value);
+  DosError error = file.Write(NumberLine(count));
+  if (error == DosError::None) error = file.Sync();
+  DosError close_error = file.Close();
+  if (error == DosError::None) error = close_error;
+  if (error == DosError::None) error = ReplaceFile(temporary, count_file);
+  if (error != DosError::None) Dos::Get().Delete(temporary);
+  return error;
+}
+
+void RewriteRecordCount(std::string_view count_file, double count) {
+  DosError error = TryRewriteRecordCount(count_file, count);
+  if (error != DosError::None) FatalError(error);
+}
+
+void RewriteRecordCount(const Catalogue& catalogue, double count) {
+  RewriteRecordCount(catalogue.count_file, count);
+}
+
+DosError TryAppendRecord(std::string_view data_file, std::span<const std::string> texts) {
+  auto opened = LineFileWriter::TryOpenAppend(data_file);
+  if (!opened.ok()) return opened.error;
+  for (const std::string& text : texts) WriteTextLine(opened.value, text);
+  return opened.value.TryClose();
+}
+
+void AppendRecord(std::string_view data_file, std::span<const std::string> texts) {
+  DosError error = TryAppendRecord(data_file, texts);
+  if (error != DosError::None) FatalError(error);
+}
+
+void AppendRecord(const Catalogue& catalogue, std::span<const std::string> texts) {
+  assert(texts.size() == catalogue.lines_per_record);
+  AppendRecord(catalogue.data_file, texts);
+}
+
+RecordReader RecordReader::Open(std::string_view data_file, std::size_t lines_per_record,
+                                float count) {
+  RecordReader reader;
+  reader.file_ = LineFileReader::Open(data_file);
+  reader.lines_per_record_ = lines_per_record;
+  reader.count_ = count;
+  return reader;
+}
+
+RecordReader RecordReader::Open(const Catalogue& catalogue, float count) {
+  return Open(catalogue.data_file, catalogue.lines_per_record, count);
+}
+
+bool RecordReader::Next(Record& record) {
+  if (static_cast<double>(records_read_) >= static_cast<double>(count_)) return false;
+  DosError error = TryReadRecord(file_, lines_per_record_, record);
+  if (error != DosError::None) FatalError(error);
+  ++records_read_;
+  return true;
+}
+
+}  // namespace fx

@@ -1,0 +1,45 @@
+#include "platform/dos_replace.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+
+namespace fx {
+
+namespace {
+
+// fsync of the folder that holds a file, so that a rename in it is on the
+// device. File systems that cannot sync a folder (EINVAL) keep nothing to
+// flush.
+DosError SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrorFromErrno(errno);
+  DosError error = DosError::None;
+  if (::fsync(fd) != 0 && errno != EINVAL) error = ErrorFromErrno(errno);
+  ::close(fd);
+  return error;
+}
+
+}  // namespace
+
+DosError ReplaceFile(std::string_view from, std::string_view to) {
+  auto source = Dos::Get().Resolve(from);
+  if (!source.ok()) return source.error;
+  if (!source.value.exists) return DosError::FileNotFound;
+  auto target = Dos::Get().Resolve(to);
+  if (!target.ok()) return target.error;
+  if (source.value.drive != target.value.drive) return DosError::RenameAcrossDisks;
+  if (source.value.host.parent_path() != target.value.host.parent_path()) {
+    return DosError::PathFileAccessError;
+  }
+  if (std::rename(source.value.host.c_str(), target.value.host.c_str()) != 0) {
+    return ErrorFromErrno(errno);
+  }
+  return SyncFolder(target.value.host.parent_path());
+}
+
+}  // namespace fx
