@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fx {
 
@@ -31,6 +35,8 @@ class ByteSource {
   virtual ~ByteSource() = default;
   virtual int Get(int timeout_ms) = 0;
   virtual void Unget(std::uint8_t byte) = 0;
+  // Bytes put back and not yet taken again (invisible to a poll of the fd).
+  virtual bool Buffered() const { return false; }
 };
 
 // An in-memory byte source for tests.
@@ -39,17 +45,34 @@ class StringByteSource : public ByteSource {
   explicit StringByteSource(std::string_view bytes) : bytes_(bytes.begin(), bytes.end()) {}
   int Get(int timeout_ms) override;
   void Unget(std::uint8_t byte) override { bytes_.push_front(byte); }
+  bool Buffered() const override { return !bytes_.empty(); }
 
  private:
   std::deque<std::uint8_t> bytes_;
 };
+
+// Escape sequences that a terminal's description adds to the built-in ones
+// (bytes, key code); looked up before the built-in reading of a sequence.
+using KeySequences = std::vector<std::pair<std::string, int>>;
 
 struct DecoderOptions {
   // Terminal: an Esc followed within this time by more bytes may start a
   // sequence or be Alt+key. Headless (timed = false): never timing-dependent.
   bool timed = true;
   int escape_ms = 25;
+  // The byte the terminal's Backspace key sends (key 8); the other one of
+  // ^H and ^? is Ctrl+Backspace (key 127).
+  std::uint8_t backspace_byte = 0x7F;
+  const KeySequences* extra_sequences = nullptr;  // not owned; may be null
 };
+
+// Terminfo key capabilities (kcuu1, kLFT5, kf13, ...) and their key codes,
+// for a presenter that reads its terminal's description.
+struct TerminfoKey {
+  const char* capability;
+  int code;
+};
+std::span<const TerminfoKey> TerminfoKeys();
 
 // Decodes one key from the source: its DOS code, kNoKey for bytes that make no
 // key (an unknown sequence), or nullopt at the end of input. Reads no byte
@@ -63,6 +86,14 @@ class KeyDecoder {
   std::optional<int> Next(int timeout_ms, bool* timed_out = nullptr);
 
  private:
+  int Decode(int first);
+  int DecodeEscape();
+  int DecodeCsi();
+  int DecodeSs3();
+  int DecodeUtf8(int lead);
+  int FollowUp();  // the next byte of a key already begun
+  std::optional<int> LookUpExtra(const std::string& bytes) const;
+
   ByteSource& source_;
   DecoderOptions options_;
 };

@@ -65,8 +65,11 @@ class Machine {
 
   // --- Speaker ------------------------------------------------------------
   void Beep();
-  // A tone of a frequency for a time; the ticks run meanwhile.
+  // A tone of a frequency for a time; the ticks run meanwhile. The terminal
+  // has only its bell: tones played back to back ring it once.
   void Tone(int frequency_hz, int duration_ms);
+  // Bells rung so far (Beep, the bell character, each run of tones).
+  std::int64_t BeepCount() const { return beep_count_; }
 
   // --- Child programs -----------------------------------------------------
   // Before a command runs: the start's tick vector is put back and the
@@ -76,10 +79,16 @@ class Machine {
 
   // Last screen (headless) and terminal restored. Called once at the end.
   void Shutdown(ScreenReason reason);
+  // Makes a shut-down machine usable again (a test running a second body).
+  void Reopen() { shut_down_ = false; }
 
  private:
   std::optional<int> DecodeKey(int timeout_ms);
   bool WaitForInput(std::int64_t until_us);
+  bool InputReady();
+  void SleepOrPoll(std::int64_t until_us, bool watch_input);
+  std::int64_t NextTickAt() const;
+  [[noreturn]] void EndOfInput();
 
   Video video_;
   std::unique_ptr<Presenter> presenter_;
@@ -93,6 +102,10 @@ class Machine {
   std::int64_t origin_us_ = 0;
   std::int64_t ticks_run_ = 0;
   bool shut_down_ = false;
+  bool in_tick_ = false;
+  bool input_ended_ = false;
+  std::int64_t beep_count_ = 0;
+  std::int64_t last_tone_end_us_ = -1'000'000'000;
 };
 
 // The machine of this process. Created by RunProgram (or by a test).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -42,5 +43,7 @@ std::unique_ptr<Presenter> MakePresenterFromEnvironment();
 std::unique_ptr<Presenter> MakeTerminalPresenter();
 // Headless over given file descriptors; screen_path empty writes no screens.
 std::unique_ptr<Presenter> MakeHeadlessPresenter(int input_fd, std::string_view screen_path);
+// One screen in the headless file format (docs/headless.md).
+std::string FormatHeadlessScreen(const Video& video, ScreenReason reason, int number);
 
 }  // namespace fx

@@ -58,6 +58,7 @@ class TestMachine {
  private:
   std::filesystem::path root_;
   std::filesystem::path screen_file_;
+  std::filesystem::path original_directory_;
   int key_fd_ = -1;
   FakeClock* clock_ = nullptr;
 };

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,7 +96,8 @@ class Video {
   void Locate(int row, int column) { SetCursor(0, row, column); }
   void Print(std::string_view utf8);
   void PrintAt(int row, int column, std::string_view utf8);
-  void PrintBytes(std::string_view cp437);  // already code page 437
+  // Already code page 437; CR, LF and BEL act as in Print, other bytes are glyphs.
+  void PrintBytes(std::string_view cp437);
   void ClearScreen();                        // CLS: blank in the text colour, cursor home
 
   // Graphics modes: pixels are palette indexes.
@@ -109,9 +112,15 @@ class Video {
   // Bumped on every visible change, so a presenter knows when to draw.
   std::uint64_t Generation() const { return generation_; }
 
+  // What the bell character does (the machine makes it beep).
+  void SetBellHandler(std::function<void()> handler) { bell_ = std::move(handler); }
+
  private:
   void Touch() { ++generation_; }
   void ScrollPageUp(int page);
+  void PrintGlyph(std::uint8_t byte);
+  void PrintControl(char c);
+  void PrintNewLine();
 
   std::array<std::uint8_t, kTextMemorySize> text_{};
   std::vector<std::uint8_t> pixels_;
@@ -121,6 +130,8 @@ class Video {
   int text_colour_ = 7;
   std::uint8_t status_toggle_ = 0;
   std::uint64_t generation_ = 1;
+  bool print_wrap_pending_ = false;  // Print reached column 80 of a row
+  std::function<void()> bell_;
 };
 
 // The screen form of a number: a blank for the sign ('-' when negative), the
