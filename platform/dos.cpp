@@ -200,6 +200,12 @@ void Unregister(DosFile* file) {
 
 }  // namespace
 
+DosFileTime ToDosFileTime(std::int64_t unix_seconds) {
+  return ToDosTime(static_cast<std::time_t>(unix_seconds));
+}
+
+std::int64_t FromDosFileTime(DosFileTime stamp) { return FromDosTime(stamp); }
+
 // --- Drives ------------------------------------------------------------------
 
 Dos& Dos::Get() {

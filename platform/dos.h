@@ -29,6 +29,11 @@ struct DosFileTime {
   std::uint16_t time = 0;  // hours<<11 | minutes<<5 | seconds/2
 };
 
+// Host time (seconds since 1970, local time zone) and the DOS stamp; times
+// before 1980 or after 2107 are clamped to the range DOS can hold.
+DosFileTime ToDosFileTime(std::int64_t unix_seconds);
+std::int64_t FromDosFileTime(DosFileTime stamp);
+
 struct DirEntry {
   std::string name;  // as stored on the host
   bool directory = false;
