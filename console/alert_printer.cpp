@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/detail.h"
 #include "platform/lpt.h"
 #include "platform/machine.h"
 
@@ -52,9 +53,10 @@ void AlertTune() {
   PlayToneList();
 }
 
-int PrinterNotReady() {
-  // Time-out, the unused bits 1 and 2, I/O error, out of paper, acknowledge.
-  return (PrinterStatus() & 0x6F) != 0 ? -1 : 0;
+int console_detail::NotReadyFromStatus(std::uint8_t status) {
+  return (status & 0x6F) != 0 ? -1 : 0;
 }
+
+int PrinterNotReady() { return console_detail::NotReadyFromStatus(PrinterStatus()); }
 
 }  // namespace fx

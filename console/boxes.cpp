@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/screen_access.h"
+#include "console/detail.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/keys.h"

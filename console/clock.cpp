@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/screen_access.h"
+#include "console/detail.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/video.h"

@@ -1,5 +1,5 @@
 // Internal to the toolbox: the few ways its routines reach the emulated PC's
-// screen and keyboard the way the BIOS and DOS offer them.
+// screen, keyboard and printer port the way the BIOS and DOS offer them.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +17,10 @@ void PokeAttr(int row, int column, std::uint8_t attr, int page);
 
 // True when the BIOS equipment word reports a monochrome adapter.
 bool MonochromeDisplay();
+
+// The printer-status rule: a fault is time-out, an I/O error, out of paper,
+// acknowledge or one of the unused bits 1 and 2 (mask 6Fh); busy and selected
+// are not looked at. -1 for a fault, 0 for ready.
+int NotReadyFromStatus(std::uint8_t status);
 
 }  // namespace fx::console_detail

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/screen_access.h"
+#include "console/detail.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/video.h"
