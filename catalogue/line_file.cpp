@@ -90,9 +90,11 @@ DosResult<LineFileWriter> LineFileWriter::TryOpenAppend(std::string_view dos_pat
   LineFileWriter& writer = result.value;
   writer.dos_path_ = std::string(dos_path);
 
+  // An existing file is opened as it is; a missing one is created, and
+  // removed again should the append fail.
   auto opened = DosFile::Open(dos_path, OpenMode::ReadWrite);
   if (opened.error == DosError::FileNotFound) {
-    opened = DosFile::Open(dos_path, OpenMode::Create);
+    opened = DosFile::Open(dos_path, OpenMode::Append);
     writer.created_ = opened.ok();
   }
   if (!opened.ok()) {
