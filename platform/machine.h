@@ -42,6 +42,9 @@ class Machine {
   std::string ReadKey();
   // A key is waiting (decodes at most one key, and keeps it for the next read).
   bool KeyAvailable();
+  // The headless key script has run out: no key will ever be available, so
+  // a program that polls KeyAvailable ends by reading a key.
+  bool InputEnded() const { return input_ended_; }
   // Empties the keyboard buffer: keys already typed are dropped. Headless
   // input is a script of keys still to be typed, so nothing is dropped there.
   void FlushKeyboard();
