@@ -661,6 +661,8 @@ DosResult<DosFile> DosFile::Open(std::string_view dos_path, OpenMode mode) {
   if (resolved.value.exists && ::stat(resolved.value.host.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return {DosFile{}, DosError::PathFileAccessError};
     if (!S_ISREG(st.st_mode)) return {DosFile{}, DosError::DeviceUnavailable};
+    // A read-only file is read-only for everyone, as DOS keeps it.
+    if (mode != OpenMode::Read && ReadOnly(st)) return {DosFile{}, DosError::PermissionDenied};
   }
   int fd = ::open(resolved.value.host.c_str(), flags, 0666);
   if (fd < 0) {
