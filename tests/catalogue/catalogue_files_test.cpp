@@ -148,6 +148,11 @@ TEST_F(CatalogueFiles, CountFileForms) {
   std::string screen = RunForScreen([] { ReadRecordCount("CONRAP.CON"); });
   EXPECT_NE(screen.find("Input past end of file"), std::string::npos) << screen;
 
+  // Beyond single precision, as the BASIC runtime reports it.
+  Put("CONRAP.CON", "1E39\r\n");
+  screen = RunForScreen([] { ReadRecordCount("CONRAP.CON"); });
+  EXPECT_NE(screen.find("Overflow in module CATTEST"), std::string::npos) << screen;
+
   fs::remove(HostFile("CONRAP.CON"));
   screen = RunForScreen([] { ReadRecordCount("conrap.con"); });
   EXPECT_NE(screen.find("File not found"), std::string::npos) << screen;
