@@ -3,6 +3,7 @@
 // escape sequences or files of screens; the PC writes cells into Video.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ class Presenter {
 // the terminal.
 std::unique_ptr<Presenter> MakePresenterFromEnvironment();
 std::unique_ptr<Presenter> MakeTerminalPresenter();
+// The terminal presenter on given streams (a pty or a pipe, as in the
+// benchmarks); term names the terminal type (nullptr: $TERM).
+std::unique_ptr<Presenter> MakeTerminalPresenter(std::FILE* output, std::FILE* input,
+                                                 const char* term = nullptr);
 // Headless over given file descriptors; screen_path empty writes no screens.
 std::unique_ptr<Presenter> MakeHeadlessPresenter(int input_fd, std::string_view screen_path);
 // One screen in the headless file format (docs/headless.md).

@@ -1,0 +1,80 @@
+// A small program on the platform layer for the terminal tests: a shaded
+// 80x50 screen with a double-line box, a blinking text, code page 437 glyphs
+// in colours and a running clock; it shows the code of every key read and
+// ends on "q" (or when its input ends).
+#include <cstdio>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/machine.h"
+#include "platform/presenter.h"
+#include "platform/program.h"
+
+namespace {
+
+void DrawScreen(fx::Video& video) {
+  video.SetMode(fx::VideoMode::Text80x50);
+  for (int row = 1; row <= 51; ++row)
+    for (int column = 1; column <= 80; ++column) video.WriteAttr(row, column, 0x90);
+  const std::string frame = fx::Utf8ToCp437("╔══════════════════╗║║╚══════════════════╝");
+  // Box at rows 3-6, columns 10-29 in yellow on black.
+  for (int column = 10; column <= 29; ++column) {
+    video.WriteCell(3, column, static_cast<std::uint8_t>(frame[column - 10]), 0x0E);
+    video.WriteCell(6, column, static_cast<std::uint8_t>(frame[22 + column - 10]), 0x0E);
+  }
+  for (int row = 4; row <= 5; ++row) {
+    video.WriteCell(row, 10, static_cast<std::uint8_t>(frame[20]), 0x0E);
+    for (int column = 11; column <= 28; ++column) video.WriteCell(row, column, ' ', 0x0E);
+    video.WriteCell(row, 29, static_cast<std::uint8_t>(frame[21]), 0x0E);
+  }
+  video.SetTextColor(20);  // blinking red
+  video.PrintAt(4, 12, "PARPADEO");
+  video.SetTextColor(11);
+  video.PrintAt(5, 12, "¿Año? ñ");
+  video.WriteCell(8, 12, 0x01, 0x1F);  // the face, bright white on blue
+  video.SetTextColor(15);
+  video.PrintAt(10, 2, "Teclas:");
+  video.Locate(12, 2);
+}
+
+int g_seconds = 0;
+int g_countdown = 1;
+
+// Ten cells a second, as the programs' live clock writes them.
+void ClockTick() {
+  if (--g_countdown > 0) return;
+  g_countdown = 18;
+  ++g_seconds;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02dam", g_seconds / 3600 % 12, g_seconds / 60 % 60,
+                g_seconds % 60);
+  fx::Video& video = fx::Pc().video();
+  for (int i = 0; i < 10; ++i) video.WriteCell(1, 65 + i, static_cast<std::uint8_t>(text[i]), 0x0F);
+}
+
+}  // namespace
+
+int main() {
+  fx::InstallMachine(std::make_unique<fx::Machine>(fx::MakePresenterFromEnvironment(),
+                                                   std::make_unique<fx::HostClock>()));
+  fx::Machine& pc = fx::Pc();
+  DrawScreen(pc.video());
+  pc.SetTickVector(ClockTick);
+  std::string codes;
+  int status = 0;
+  try {
+    for (;;) {
+      const int code = pc.ReadKeyCode();
+      if (code == 'q') break;
+      codes += std::to_string(code) + " ";
+      pc.video().PrintAt(10, 10, codes.substr(codes.size() > 70 ? codes.size() - 70 : 0));
+    }
+  } catch (const fx::ProgramExit& exit) {
+    status = exit.status;
+  }
+  pc.SetTickVector(nullptr);
+  pc.Shutdown(fx::ScreenReason::Exit);
+  fx::RemoveMachine();
+  return status;
+}
