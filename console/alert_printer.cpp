@@ -36,8 +36,10 @@ int TimerConstantForModel(int model_byte) {
     case 0x00:
     case 0xFD:
     case 0xFE:
-    case 0xFF: return 1'199'928;
-    default: return 1'192'576;
+    case 0xFF:
+      return 1'199'928;
+    default:
+      return 1'192'576;
   }
 }
 

@@ -212,11 +212,18 @@ int PickList(int n, const std::vector<std::string>& items, int row, int column, 
     const int key = console_detail::ReadDosKey();
     draw_item(current);
     switch (key) {
-      case key::kEsc: return 0;
-      case key::kLeft: return -1;
-      case key::kRight: return -2;
-      case key::kUp: current = current == 1 ? n : current - 1; break;
-      case key::kDown: current = current == n ? 1 : current + 1; break;
+      case key::kEsc:
+        return 0;
+      case key::kLeft:
+        return -1;
+      case key::kRight:
+        return -2;
+      case key::kUp:
+        current = current == 1 ? n : current - 1;
+        break;
+      case key::kDown:
+        current = current == n ? 1 : current + 1;
+        break;
       case key::kHome:
         if (current == 1) Beep();
         current = 1;
@@ -225,7 +232,9 @@ int PickList(int n, const std::vector<std::string>& items, int row, int column, 
         if (current == n) Beep();
         current = n;
         break;
-      case key::kEnter: result = current; break;
+      case key::kEnter:
+        result = current;
+        break;
       default: {
         if (hot_letters) {
           const int wanted = key | 0x20;
@@ -262,7 +271,9 @@ void ScreenReset() {
 void Color(int colour) { Pc().video().SetTextColor(colour); }
 void Locate(int row, int column) { Pc().video().Locate(row, column); }
 void Print(std::string_view utf8) { Pc().video().Print(utf8); }
-void PrintAt(int row, int column, std::string_view utf8) { Pc().video().PrintAt(row, column, utf8); }
+void PrintAt(int row, int column, std::string_view utf8) {
+  Pc().video().PrintAt(row, column, utf8);
+}
 void Cls() { Pc().video().ClearScreen(); }
 
 }  // namespace fx

@@ -1,4 +1,6 @@
 // The live clock, the date text and the waits.
+#include "platform/clock.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "console/console.h"
 #include "console/detail.h"
-#include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 
@@ -75,9 +76,7 @@ void ClockTick() {
 // The handler counts as installed only while the tick vector still holds it:
 // the end of a program run puts back the vector of its start, and a later run
 // in the same process (the in-process tests) must install the clock anew.
-bool ClockInstalled() {
-  return clock_state.installed && Pc().TickVector() == &ClockTick;
-}
+bool ClockInstalled() { return clock_state.installed && Pc().TickVector() == &ClockTick; }
 
 void StartClock(int row, int column, int attr, int page) {
   LiveClock& c = clock_state;
@@ -112,9 +111,9 @@ void StopClock() {
 // The date names: the seven weekdays (0 Sunday, as DOS numbers them), then
 // the twelve months.
 constexpr std::array<std::string_view, 19> kDateNames = {
-    "Sunday",   "Monday",   "Tuesday", "Wednesday", "Thursday", "Friday",  "Saturday",
-    "January",  "February", "March",   "April",     "May",      "June",    "July",
-    "August",   "September", "October", "November", "December"};
+    "Sunday",  "Monday",    "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
+    "January", "February",  "March",   "April",     "May",      "June",   "July",
+    "August",  "September", "October", "November",  "December"};
 
 constexpr std::array<int, 12> kDaysBefore = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr std::array<int, 12> kDaysBeforeLeap = {0,   31,  60,  91,  121, 152,
@@ -219,7 +218,8 @@ std::string DateText(std::string_view format) {
       PutDigits(text, 4, 2, date.month);
       PutDigits(text, 6, 2, date.day);
       break;
-    default: text = SpaceOrEmpty(0);
+    default:
+      text = SpaceOrEmpty(0);
   }
   return text;
 }

@@ -33,9 +33,9 @@ void Beep();
 void ScreenReset();
 
 // --- Text output of the programs (the current colour, at the cursor) ------
-void Color(int colour);              // 0-15 on black, 16-31 blinking
+void Color(int colour);  // 0-15 on black, 16-31 blinking
 void Locate(int row, int column);
-void Print(std::string_view utf8);   // at the cursor, cursor moves on
+void Print(std::string_view utf8);  // at the cursor, cursor moves on
 void PrintAt(int row, int column, std::string_view utf8);
 void Cls();
 

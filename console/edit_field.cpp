@@ -14,6 +14,7 @@
 namespace fx {
 
 // The keys that can end a field, in the order that gives EditField's result.
+// clang-format off
 const std::array<int, 51> ExitKeyTable = {
     key::kEsc, key::kEnter, key::kCtrlEnter, key::kTab, key::kShiftTab, key::kUp, key::kDown,
     key::kPgUp, key::kPgDn,
@@ -24,6 +25,7 @@ const std::array<int, 51> ExitKeyTable = {
     -94, -95, -96, -97, -98, -99, -100, -101, -102, -103,        // Ctrl+F1..F10
     -104, -105, -106, -107, -108, -109, -110, -111, -112, -113,  // Alt+F1..F10
 };
+// clang-format on
 
 namespace {
 
@@ -134,7 +136,9 @@ class FieldEditor {
           ++position_;
         }
         return;
-      case key::kHome: position_ = 0; return;
+      case key::kHome:
+        position_ = 0;
+        return;
       case key::kEnd: {
         int end = length_;
         while (end > 0 && At(end - 1) == ' ') --end;
@@ -154,7 +158,8 @@ class FieldEditor {
         Blank(0, std::min(position_ + 1, length_));
         Show();
         return;
-      default: break;
+      default:
+        break;
     }
     if (!Allowed(key)) {
       Beep();

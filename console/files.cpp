@@ -9,8 +9,8 @@
 
 #include "console/console.h"
 #include "platform/dos.h"
-#include "platform/dos_error.h"
 #include "platform/dos_copy_support.h"
+#include "platform/dos_error.h"
 #include "platform/dos_replace.h"
 #include "platform/machine.h"
 #include "platform/program.h"
@@ -33,8 +33,10 @@ bool DriveOrMediaError(DosError error) {
     case DosError::DeviceIoError:
     case DosError::DeviceFault:
     case DosError::DeviceTimeout:
-    case DosError::DeviceUnavailable: return true;
-    default: return false;
+    case DosError::DeviceUnavailable:
+      return true;
+    default:
+      return false;
   }
 }
 

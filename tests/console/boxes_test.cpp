@@ -96,11 +96,16 @@ TEST(DrawBox, StylesAndShadowAttribute) {
     std::string bottom;
   };
   const std::vector<Case> cases = {
-      {1, "\xDA\xC4\xBF", "\xB3", "\xC0\xC4\xD9"}, {2, "\xC9\xCD\xBB", "\xBA", "\xC8\xCD\xBC"},
-      {3, "\xD6\xC4\xB7", "\xBA", "\xD3\xC4\xBD"}, {4, "\xD5\xCD\xB8", "\xB3", "\xD4\xCD\xBE"},
-      {5, "\xDA\xC4\xBF", "\xB3", "\xC0\xC4\xD9"}, {6, "\xC9\xCD\xBB", "\xBA", "\xC8\xCD\xBC"},
-      {8, "\xD5\xCD\xB8", "\xB3", "\xD4\xCD\xBE"}, {0, "   ", " ", "   "},
-      {9, "   ", " ", "   "},                     {-1, "   ", " ", "   "},
+      {1, "\xDA\xC4\xBF", "\xB3", "\xC0\xC4\xD9"},
+      {2, "\xC9\xCD\xBB", "\xBA", "\xC8\xCD\xBC"},
+      {3, "\xD6\xC4\xB7", "\xBA", "\xD3\xC4\xBD"},
+      {4, "\xD5\xCD\xB8", "\xB3", "\xD4\xCD\xBE"},
+      {5, "\xDA\xC4\xBF", "\xB3", "\xC0\xC4\xD9"},
+      {6, "\xC9\xCD\xBB", "\xBA", "\xC8\xCD\xBC"},
+      {8, "\xD5\xCD\xB8", "\xB3", "\xD4\xCD\xBE"},
+      {0, "   ", " ", "   "},
+      {9, "   ", " ", "   "},
+      {-1, "   ", " ", "   "},
   };
   for (const Case& c : cases) {
     FillPattern();
@@ -204,7 +209,7 @@ TEST(PickList, Keys) {
       {std::string(kHome) + s, 1, 1},
       {std::string(kEnd) + std::string(kEnd) + s, 15, 1},
       {std::string(kDown) + std::string(kHome) + s, 1, 0},
-      {"s", 11, 0},   // the first item that begins with s or S
+      {"s", 11, 0},  // the first item that begins with s or S
       {"S", 11, 0},
       {"v", 14, 0},
       {"Q" + s, 1, 1},  // no item begins with Q
@@ -260,7 +265,8 @@ TEST(PickList, BarFollowsTheKeysOnEveryScreen) {
 
 TEST(PickList, HotLettersOffBeepAndDrawEverythingNormal) {
   std::vector<std::string> twenty_six;
-  for (int i = 0; i < 26; ++i) twenty_six.push_back(std::string(1, static_cast<char>('A' + i)) + "x");
+  for (int i = 0; i < 26; ++i)
+    twenty_six.push_back(std::string(1, static_cast<char>('A' + i)) + "x");
   std::vector<std::string> with_empty = {"Alfa", "", "Gama"};
   struct Case {
     std::vector<std::string> items;
@@ -286,8 +292,8 @@ TEST(PickList, HighlightArgument) {
     int argument;
     unsigned bar;
   };
-  for (const Case c : {Case{3, 0x30}, Case{31, 0x1F}, Case{15, 0x70}, Case{0x10F, 0x70},
-                       Case{0x8F, 0x8F}}) {
+  for (const Case c :
+       {Case{3, 0x30}, Case{31, 0x1F}, Case{15, 0x70}, Case{0x10F, 0x70}, Case{0x8F, 0x8F}}) {
     ConsoleSession session{std::string(kEnter)};
     RunPick(session, kFifteen, 4, c.argument);
     EXPECT_EQ(Pc().video().AttrAt(18, 4), c.bar) << "argument " << c.argument;

@@ -46,7 +46,7 @@ TEST(ScreenClock, TwelveHourTextThroughMidnightAndNoon) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {{23, 59, 58, 0}, 0, "11:59:59pm"}, {{23, 59, 58, 0}, 1, "12:00:00am"},
+      {{23, 59, 58, 0}, 0, "11:59:59pm"},  {{23, 59, 58, 0}, 1, "12:00:00am"},
       {{23, 59, 58, 0}, 62, "12:01:01am"}, {{11, 59, 59, 0}, 0, "12:00:00pm"},
       {{12, 59, 58, 0}, 1, "01:00:00pm"},  {{0, 0, 0, 0}, 0, "12:00:01am"},
       {{9, 5, 7, 0}, 0, "09:05:08am"},     {{21, 30, 0, 0}, 0, "09:30:01pm"},
@@ -55,9 +55,8 @@ TEST(ScreenClock, TwelveHourTextThroughMidnightAndNoon) {
     ConsoleSession session({}, {1994, 3, 15, 2}, c.start);
     ScreenClock(6, 65, 0x0F, 0, 1);
     RunTicks(18 * c.seconds_later);
-    EXPECT_EQ(ClockText(6, 65), c.text)
-        << c.start.hours << ":" << c.start.minutes << ":" << c.start.seconds << " + "
-        << c.seconds_later;
+    EXPECT_EQ(ClockText(6, 65), c.text) << c.start.hours << ":" << c.start.minutes << ":"
+                                        << c.start.seconds << " + " << c.seconds_later;
     ScreenClock(0, 0, 0, 0, 0);
   }
 }
@@ -158,27 +157,40 @@ TEST(DateText, Formats) {
   const DosDate march_2005 = {2005, 3, 7, 1};
   const DosDate march_1994 = {1994, 3, 15, 2};
   const std::vector<Case> cases = {
-      {march_2005, "E", "07/03/05"},     {march_2005, "e", "07/03/05"},
-      {march_2005, "u", "03/07/05"},     {march_2005, "U", "03/07/05"},
-      {march_2005, "o", "05/03/07"},     {march_2005, "j", "05066"},
-      {march_2005, "d", "066"},          {march_2005, "n", "07 Mar 2005"},
-      {march_2005, "s", "20050307"},     {march_2005, "w", "Monday"},
-      {march_2005, "m", "March"},        {march_2005, "Month", "March"},
-      {march_2005, "x", ""},             {march_2005, "", ""},
-      {march_2005, "1", ""},             {march_1994, "j", "94074"},
-      {march_1994, "n", "15 Mar 1994"},  {march_1994, "W", "Tuesday"},
-      {{1996, 12, 31, 2}, "d", "366"},   {{2000, 2, 29, 2}, "d", "060"},
-      {{2001, 3, 1, 4}, "d", "060"},     {{2000, 3, 1, 3}, "d", "061"},
-      {{1980, 1, 1, 2}, "j", "80001"},   {{2099, 12, 31, 4}, "s", "20991231"},
-      {{1999, 9, 4, 6}, "w", "Saturday"}, {{1999, 9, 1, 3}, "w", "Wednesday"},
-      {{1999, 9, 5, 0}, "m", "September"}, {{1999, 5, 5, 3}, "m", "May"},
+      {march_2005, "E", "07/03/05"},
+      {march_2005, "e", "07/03/05"},
+      {march_2005, "u", "03/07/05"},
+      {march_2005, "U", "03/07/05"},
+      {march_2005, "o", "05/03/07"},
+      {march_2005, "j", "05066"},
+      {march_2005, "d", "066"},
+      {march_2005, "n", "07 Mar 2005"},
+      {march_2005, "s", "20050307"},
+      {march_2005, "w", "Monday"},
+      {march_2005, "m", "March"},
+      {march_2005, "Month", "March"},
+      {march_2005, "x", ""},
+      {march_2005, "", ""},
+      {march_2005, "1", ""},
+      {march_1994, "j", "94074"},
+      {march_1994, "n", "15 Mar 1994"},
+      {march_1994, "W", "Tuesday"},
+      {{1996, 12, 31, 2}, "d", "366"},
+      {{2000, 2, 29, 2}, "d", "060"},
+      {{2001, 3, 1, 4}, "d", "060"},
+      {{2000, 3, 1, 3}, "d", "061"},
+      {{1980, 1, 1, 2}, "j", "80001"},
+      {{2099, 12, 31, 4}, "s", "20991231"},
+      {{1999, 9, 4, 6}, "w", "Saturday"},
+      {{1999, 9, 1, 3}, "w", "Wednesday"},
+      {{1999, 9, 5, 0}, "m", "September"},
+      {{1999, 5, 5, 3}, "m", "May"},
       {{1999, 9, 5, 0}, "n", "05 Sep 1999"},
   };
   for (const Case& c : cases) {
     ConsoleSession session({}, c.date, {12, 0, 0, 0});
-    EXPECT_EQ(DateText(c.format), c.expected)
-        << c.date.year << "-" << c.date.month << "-" << c.date.day << " format \"" << c.format
-        << "\"";
+    EXPECT_EQ(DateText(c.format), c.expected) << c.date.year << "-" << c.date.month << "-"
+                                              << c.date.day << " format \"" << c.format << "\"";
   }
 }
 

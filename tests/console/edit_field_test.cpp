@@ -27,9 +27,8 @@ EditRun RunEdit(const std::string& keys, std::string text, int last_key = 8,
                 std::string_view allowed = kUpper) {
   ConsoleSession session(keys);
   EditRun run;
-  session.Run([&] {
-    run.result = EditField(allowed, text, kRow, kColumn, ColorAttr(0, 15), 0, last_key);
-  });
+  session.Run(
+      [&] { run.result = EditField(allowed, text, kRow, kColumn, ColorAttr(0, 15), 0, last_key); });
   run.text = text;
   run.beeps = session.beeps();
   const std::vector<Screen> screens = session.machine().Screens();
@@ -81,8 +80,7 @@ TEST(EditField, EditingKeys) {
       {"Left and Right", "VWXYZ", Keys({kRight, kRight, kRight, kLeft, kEnter}), 1, "VWXYZ", 0, 2},
       {"Ctrl+Home", "VWXYZ", Keys({kEnd, kCtrlHome, kEnter}), 1, five, 0, 0},
       {"Ctrl+End", "VWXYZ", Keys({kRight, kRight, kCtrlEnd, kEnter}), 1, "VW   ", 0, 2},
-      {"Ctrl+Backspace", "VWXYZ", Keys({kRight, kRight, kCtrlBackspace, kEnter}), 1, "   YZ", 0,
-       2},
+      {"Ctrl+Backspace", "VWXYZ", Keys({kRight, kRight, kCtrlBackspace, kEnter}), 1, "   YZ", 0, 2},
       {"Ctrl+Backspace at the end", "VWXYZ", Keys({kEnd, kCtrlBackspace, kEnter}), 1, five, 0, 5},
       {"lower case refused", five, Keys({"a", kEnter}), 1, five, 1, 0},
       {"double quote refused", five, Keys({"\"", kEnter}), 1, five, 1, 0},
@@ -110,9 +108,9 @@ TEST(EditField, ExitKeys) {
     int result;
   };
   const std::vector<Case> cases = {
-      {kEsc, 8, 0},       {kEnter, 8, 1},  {kCtrlEnter, 8, 2}, {kTab, 8, 3},
-      {kShiftTab, 8, 4},  {kUp, 8, 5},     {kDown, 8, 6},      {kPgUp, 8, 7},
-      {kPgDn, 8, 8},      {kF1, 0, 11},    {kCtrlG, 0, 9},     {kCtrlA, -3, 10},
+      {kEsc, 8, 0},          {kEnter, 8, 1}, {kCtrlEnter, 8, 2}, {kTab, 8, 3},
+      {kShiftTab, 8, 4},     {kUp, 8, 5},    {kDown, 8, 6},      {kPgUp, 8, 7},
+      {kPgDn, 8, 8},         {kF1, 0, 11},   {kCtrlG, 0, 9},     {kCtrlA, -3, 10},
       {"\x1b[21~", 0, 20},    // F10
       {"\x1b[1;2P", 0, 21},   // Shift+F1
       {"\x1b[21;5~", 0, 40},  // Ctrl+F10

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
@@ -6,8 +7,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "console/console.h"
 #include "console/detail.h"
@@ -37,8 +36,8 @@ std::string Pattern(std::size_t size) {
 
 // A modification time on an even second, so that the DOS time stamp (2-second
 // steps) holds it exactly.
-const fs::file_time_type kStamp = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400) -
-                                  std::chrono::seconds(1);
+const fs::file_time_type kStamp =
+    fs::file_time_type::clock::now() - std::chrono::hours(24 * 400) - std::chrono::seconds(1);
 
 fs::file_time_type EvenSecond(fs::file_time_type t) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch());
@@ -79,8 +78,8 @@ class CopyFileTest : public ::testing::Test {
 };
 
 TEST_F(CopyFileTest, CopiesBytesDateAndTime) {
-  for (const std::size_t size : {std::size_t{5000}, std::size_t{0}, std::size_t{2048},
-                                 std::size_t{4097}}) {
+  for (const std::size_t size :
+       {std::size_t{5000}, std::size_t{0}, std::size_t{2048}, std::size_t{4097}}) {
     const fs::path source = Source(Pattern(size));
     const fs::path target = a_ / "ORAPIDO" / "RAPIDISC.DAT";
     EXPECT_EQ(CopyFile(std::string("RAPIDISC.DAT") + '\0',
@@ -135,16 +134,16 @@ TEST_F(CopyFileTest, FailuresReturnMinusOneAndChangeNothing) {
       {"", "VIEJO.DAT"},
       {"RAPIDISC.DAT", ""},
       {std::string("\0RAPIDISC.DAT", 13), "VIEJO.DAT"},
-      {"NOESTA.DAT", "VIEJO.DAT"},                   // missing source
-      {"NOESTA.DAT", "NUEVO.DAT"},                   // and no target is created
-      {"RAPIDISC.DAT", "C:\\NOHAY\\NUEVO.DAT"},     // missing target folder
-      {"RAPIDISC.DAT", "RAPIDISC.DAT"},             // onto itself
-      {"RAPIDISC.DAT", "rapidisc.dat"},             // the same file in other case
+      {"NOESTA.DAT", "VIEJO.DAT"},               // missing source
+      {"NOESTA.DAT", "NUEVO.DAT"},               // and no target is created
+      {"RAPIDISC.DAT", "C:\\NOHAY\\NUEVO.DAT"},  // missing target folder
+      {"RAPIDISC.DAT", "RAPIDISC.DAT"},          // onto itself
+      {"RAPIDISC.DAT", "rapidisc.dat"},          // the same file in other case
       {"RAPIDISC.DAT", "C:\\FICHALIA\\.\\RAPIDISC.DAT"},
       {"RAPIDISC.DAT", "..\\FICHALIA\\RAPIDISC.DAT"},
-      {"RAPIDISC.DAT", "CARPETA"},                  // a folder
-      {"RAPIDISC.DAT", "SOLOLEE.DAT"},              // a read-only file
-      {"CARPETA", "NUEVO.DAT"},                     // a folder as the source
+      {"RAPIDISC.DAT", "CARPETA"},      // a folder
+      {"RAPIDISC.DAT", "SOLOLEE.DAT"},  // a read-only file
+      {"CARPETA", "NUEVO.DAT"},         // a folder as the source
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CopyFile(c.source, c.target), -1) << c.source << " -> " << c.target;
@@ -245,9 +244,9 @@ TEST(PrinterNotReady, StatusBits) {
     unsigned status;
     int expected;
   };
-  for (const Case c : {Case{0x90, 0}, Case{0x10, 0}, Case{0x80, 0}, Case{0x00, 0},
-                       Case{0x30, -1}, Case{0xD0, -1}, Case{0x11, -1}, Case{0x18, -1},
-                       Case{0x92, -1}, Case{0x94, -1}})
+  for (const Case c :
+       {Case{0x90, 0}, Case{0x10, 0}, Case{0x80, 0}, Case{0x00, 0}, Case{0x30, -1}, Case{0xD0, -1},
+        Case{0x11, -1}, Case{0x18, -1}, Case{0x92, -1}, Case{0x94, -1}})
     EXPECT_EQ(console_detail::NotReadyFromStatus(static_cast<std::uint8_t>(c.status)), c.expected)
         << std::hex << c.status;
 }

@@ -1,6 +1,7 @@
 // The toolbox end to end: a small program built from it runs headless on
 // scripted keys, and its screens hold exactly the cells expected.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <regex>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 #include "platform/testing.h"
 
@@ -35,20 +34,22 @@ std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 TEST(HeadlessScreen, PickListAndFieldOnABuiltScreen) {
   const char* bin = std::getenv("FICHALIA_BIN");
   ASSERT_NE(bin, nullptr);
-  const fs::path root = fs::temp_directory_path() / ("fx-console-demo-" + std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("fx-console-demo-" + std::to_string(::getpid()));
   fs::create_directories(root / "A");
   fs::create_directories(root / "B");
   fs::create_directories(root / "C");
   {
     std::ofstream keys(root / "keys", std::ios::binary);
-    keys << "\x1b[B\r" << "abc\r";  // Down, Enter; then a field typed with Caps Lock on
+    keys << "\x1b[B\r"
+         << "abc\r";  // Down, Enter; then a field typed with Caps Lock on
   }
   const std::string command =
-      "cd " + Quoted(root / "C") + " && FICHALIA_CONSOLE=headless FICHALIA_SCREEN=" +
-      Quoted(root / "screens") + " FICHALIA_DRIVE_A=" + Quoted(root / "A") +
-      " FICHALIA_DRIVE_B=" + Quoted(root / "B") + " FICHALIA_DRIVE_C=" + Quoted(root / "C") +
-      " " + Quoted(fs::path(bin) / "console_demo") + " < " + Quoted(root / "keys") +
-      " > /dev/null 2>&1";
+      "cd " + Quoted(root / "C") +
+      " && FICHALIA_CONSOLE=headless FICHALIA_SCREEN=" + Quoted(root / "screens") +
+      " FICHALIA_DRIVE_A=" + Quoted(root / "A") + " FICHALIA_DRIVE_B=" + Quoted(root / "B") +
+      " FICHALIA_DRIVE_C=" + Quoted(root / "C") + " " + Quoted(fs::path(bin) / "console_demo") +
+      " < " + Quoted(root / "keys") + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::vector<Screen> screens = ParseScreens(ReadAll(root / "screens"));
   fs::remove_all(root);
@@ -71,11 +72,13 @@ TEST(HeadlessScreen, PickListAndFieldOnABuiltScreen) {
   EXPECT_EQ(menu.cursor_column, 19);
 
   // The box, its title, the date and the clock; the shade and the shadow.
-  EXPECT_EQ(menu.Text(3, 20, 39), "╔" + Repeat("═", 12) + " Menú de prueba " + Repeat("═", 9) + "╗");
+  EXPECT_EQ(menu.Text(3, 20, 39),
+            "╔" + Repeat("═", 12) + " Menú de prueba " + Repeat("═", 9) + "╗");
   EXPECT_EQ(menu.Text(11, 20, 39), "╚" + Repeat("═", 37) + "╝");
   EXPECT_TRUE(std::regex_match(menu.Text(5, 22, 15), std::regex("Fecha: \\d\\d/\\d\\d/\\d\\d")))
       << menu.Text(5, 22, 15);
-  EXPECT_TRUE(std::regex_match(menu.Text(6, 22, 16), std::regex("Hora: \\d\\d:[0-5]\\d:[0-5]\\d[ap]m")))
+  EXPECT_TRUE(
+      std::regex_match(menu.Text(6, 22, 16), std::regex("Hora: \\d\\d:[0-5]\\d:[0-5]\\d[ap]m")))
       << menu.Text(6, 22, 16);
   EXPECT_EQ(menu.Attr(6, 28), 0x0Fu);
   EXPECT_EQ(menu.Attr(3, 33), 0x0Eu);
