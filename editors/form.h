@@ -41,35 +41,35 @@ enum class FormStep {
 // part (the five labels, the key hints, the count texts); the viewers change
 // a form part by part.
 enum class FormPart {
-  Background,    // the whole screen shaded blue
+  Background,  // the whole screen shaded blue
   DateBox,
   TitleBox,
-  FormBox,       // the quick-disk form's one record box
-  BasicBox,      // the games form's record boxes
+  FormBox,   // the quick-disk form's one record box
+  BasicBox,  // the games form's record boxes
   TechnicalBox,
   CommentBox,
   KeysBox,
   CountBox,
   HelpBox,
-  FieldFrames,   // frames about the fields (quick disks) or lent-program lines (loans)
-  EditorNote,    // " Información del editor " on the title box's bottom border
-  Title,         // the catalogue's title on the title box's top border
-  Description,   // the lines inside the title box
+  FieldFrames,  // frames about the fields (quick disks) or lent-program lines (loans)
+  EditorNote,   // " Información del editor " on the title box's bottom border
+  Title,        // the catalogue's title on the title box's top border
+  Description,  // the lines inside the title box
   Date,
   Clock,
   ClockLabel,
-  BoxTitles,     // the titles of the record, comment and keys boxes
-  Labels,        // the field labels
-  KindOfProgram, // "Juego" / "Utilidad" on the games form
-  Marks,         // the comment, note and line marks
+  BoxTitles,      // the titles of the record, comment and keys boxes
+  Labels,         // the field labels
+  KindOfProgram,  // "Juego" / "Utilidad" on the games form
+  Marks,          // the comment, note and line marks
   KeysTitle,
   KeyHints,
-  CountRead,     // the ReadCount step
+  CountRead,  // the ReadCount step
   CountTitle,
   CountFrame,
-  CountTexts,    // "Existe(n)", the count, "Registro(s)."
+  CountTexts,  // "Existe(n)", the count, "Registro(s)."
   HelpTitle,
-  Extra,         // rows a viewer adds
+  Extra,  // rows a viewer adds
 };
 
 struct FormRect {
@@ -133,7 +133,8 @@ void ReplacePart(FormScreen& screen, FormPart part, std::vector<FormElement> rep
 void InsertAfterPart(FormScreen& screen, FormPart part, std::vector<FormElement> added);
 void AppendElements(FormScreen& screen, std::vector<FormElement> added);
 // The steps of the given parts, in screen order (for a record-area redraw).
-std::vector<FormElement> ElementsOf(const FormScreen& screen, std::initializer_list<FormPart> parts);
+std::vector<FormElement> ElementsOf(const FormScreen& screen,
+                                    std::initializer_list<FormPart> parts);
 
 // --- Editor forms --------------------------------------------------------------
 
@@ -160,7 +161,7 @@ struct EditorForm {
   std::string_view module_name;  // shown by FatalError: "QDSKENT"
   const Catalogue* catalogue = nullptr;
   FormScreen screen;
-  std::vector<FormElement> help_box;  // the help box redraw: the box and its title
+  std::vector<FormElement> help_box;    // the help box redraw: the box and its title
   std::vector<FormQuestion> questions;  // one per record line, in line order
   FormYesNo save_question;
   FormYesNo continue_question;

@@ -1,12 +1,13 @@
 // The form descriptions: the quick-disk questions agree with the record
 // layout, and the part-by-part changes that the viewers make.
+#include "editors/form.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "editors/form.h"
 #include "platform/cp437.h"
 
 namespace fx {

@@ -1,8 +1,10 @@
 // QDSKENT run in-process on the test machine: keys as a terminal sends them,
 // the catalogue files checked byte for byte, the screen checked cell by cell.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -155,12 +157,25 @@ TEST(QuickDiskEditor, FormScreenAtTheFirstQuestion) {
   };
   const Cells cells[] = {
       // Boxes: corners in the box attribute.
-      {3, 7, "╔", 0x02}, {10, 34, "╝", 0x02}, {3, 38, "╔", 0x02}, {10, 73, "╝", 0x02},
-      {13, 2, "╔", 0x06}, {36, 58, "╝", 0x06}, {13, 62, "╔", 0x04}, {26, 77, "╝", 0x04},
-      {29, 62, "╔", 0x04}, {36, 77, "╝", 0x04}, {39, 2, "╔", 0x04}, {47, 77, "╝", 0x04},
+      {3, 7, "╔", 0x02},
+      {10, 34, "╝", 0x02},
+      {3, 38, "╔", 0x02},
+      {10, 73, "╝", 0x02},
+      {13, 2, "╔", 0x06},
+      {36, 58, "╝", 0x06},
+      {13, 62, "╔", 0x04},
+      {26, 77, "╝", 0x04},
+      {29, 62, "╔", 0x04},
+      {36, 77, "╝", 0x04},
+      {39, 2, "╔", 0x04},
+      {47, 77, "╝", 0x04},
       // Field frames and the count frame.
-      {15, 4, "┌", 0x04}, {17, 55, "┘", 0x04}, {31, 4, "┌", 0x04}, {33, 55, "┘", 0x04},
-      {32, 63, "┌", 0x09}, {34, 76, "┘", 0x09},
+      {15, 4, "┌", 0x04},
+      {17, 55, "┘", 0x04},
+      {31, 4, "┌", 0x04},
+      {33, 55, "┘", 0x04},
+      {32, 63, "┌", 0x09},
+      {34, 76, "┘", 0x09},
       // Texts in their colours on black.
       {10, 44, " Información del editor ", 14},
       {3, 41, " ORGANIZADOR RAPIDO DE DISCOS ", 14},
@@ -170,14 +185,23 @@ TEST(QuickDiskEditor, FormScreenAtTheFirstQuestion) {
       {7, 12, "Hora: ", 15},
       {7, 19, "10:15:31am", 0x0F},
       {13, 20, " TABLA DE INSERCION ", 14},
-      {16, 5, "Nombre:", 3}, {20, 5, "Tipo:", 3}, {24, 5, "Disco(s) y Densidad:", 3},
-      {28, 5, "Tarjeta(s) Gráfica(s):", 3}, {32, 5, "Breve Comentario:", 3},
+      {16, 5, "Nombre:", 3},
+      {20, 5, "Tipo:", 3},
+      {24, 5, "Disco(s) y Densidad:", 3},
+      {28, 5, "Tarjeta(s) Gráfica(s):", 3},
+      {32, 5, "Breve Comentario:", 3},
       {13, 66, " TECLAS ", 14},
-      {15, 64, "ESC:", 15}, {16, 64, "Pasa de", 11}, {17, 64, "casilla o", 11},
-      {18, 64, "pregunta.", 11}, {20, 64, "ENTER:", 15}, {21, 64, "Confirma", 11},
+      {15, 64, "ESC:", 15},
+      {16, 64, "Pasa de", 11},
+      {17, 64, "casilla o", 11},
+      {18, 64, "pregunta.", 11},
+      {20, 64, "ENTER:", 15},
+      {21, 64, "Confirma", 11},
       {22, 64, "inserción.", 11},
       {29, 63, " INFORMACION ", 14},
-      {31, 66, "Existe(n)", 11}, {33, 64, " 5 ", 15}, {35, 65, "Registro(s).", 11},
+      {31, 66, "Existe(n)", 11},
+      {33, 64, " 5 ", 15},
+      {35, 65, "Registro(s).", 11},
       {39, 4, " COMENTARIOS / PREGUNTAS ", 14},
       // The first question's help, and its field open: blank, white on black.
       {41, 7, "Aquí podrá poner, el Nombre del programa o disco que valla ha or-", 9},
@@ -202,8 +226,8 @@ TEST(QuickDiskEditor, FormScreenAtTheFirstQuestion) {
     int row, column;
     unsigned attr;
   };
-  const Attr attrs[] = {{1, 1, 0x90},  {2, 80, 0x90}, {11, 9, 0x00},  {4, 35, 0x00},
-                        {37, 4, 0x00}, {37, 60, 0x00}, {27, 79, 0x00}, {48, 4, 0x00},
+  const Attr attrs[] = {{1, 1, 0x90},   {2, 80, 0x90},  {11, 9, 0x00},  {4, 35, 0x00},
+                        {37, 4, 0x00},  {37, 60, 0x00}, {27, 79, 0x00}, {48, 4, 0x00},
                         {48, 80, 0x90}, {50, 1, 0x90},  {50, 80, 0x90}, {12, 1, 0x90}};
   for (const Attr& a : attrs) {
     EXPECT_EQ(s.Attr(a.row, a.column), a.attr) << "at " << a.row << "," << a.column;
@@ -249,18 +273,18 @@ TEST(QuickDiskEditor, EscKeepsTheFieldWidthOtherExitKeysTrim) {
   // Esc after typing keeps the blanks up to the width; Esc on an untouched
   // field stores width blanks; Up, Tab and PgDn end a field as Enter does,
   // and leading blanks are kept.
-  const std::string keys = Field("ARCADE", kEsc) + std::string(kEsc) +
-                           Field("2 Alta  ", kUp) + Field("VGA", kTab) +
-                           Field("  bueno", kPgDn) + kYes + kNo;
+  const std::string keys = Field("ARCADE", kEsc) + std::string(kEsc) + Field("2 Alta  ", kUp) +
+                           Field("VGA", kTab) + Field("  bueno", kPgDn) + kYes + kNo;
   EditorRun run(keys);
   run.WriteFile(kCount, "0\r\n");
   ASSERT_EQ(run.Run(), 0);
-  EXPECT_EQ(run.ReadFile(kData), QuotedRecord("ARCADE" + std::string(32, ' '),
-                                              std::string(43, ' '), "2 Alta", "VGA", "  bueno"));
+  EXPECT_EQ(run.ReadFile(kData), QuotedRecord("ARCADE" + std::string(32, ' '), std::string(43, ' '),
+                                              "2 Alta", "VGA", "  bueno"));
 }
 
 TEST(QuickDiskEditor, EveryExitKeyButEscActsAsEnter) {
-  for (std::string_view exit_key : {kEnter, kCtrlEnter, kTab, kShiftTab, kUp, kDown, kPgUp, kPgDn}) {
+  for (std::string_view exit_key :
+       {kEnter, kCtrlEnter, kTab, kShiftTab, kUp, kDown, kPgUp, kPgDn}) {
     const std::string keys = Field("NAME ", exit_key) + Field("Type ", exit_key) +
                              Field("Disks ", exit_key) + Field("Cards ", exit_key) +
                              Field("Note ", exit_key) + kYes + kNo;
@@ -274,8 +298,8 @@ TEST(QuickDiskEditor, EveryExitKeyButEscActsAsEnter) {
 
 TEST(QuickDiskEditor, NameRefusesLowerCaseTheOtherFieldsTakeIt) {
   // Lower-case letters and the double quote beep and are not taken.
-  const std::string keys = Field("Ab\"c-1") + Field("Ab\"c-1") + Field("xy") + Field("zw") +
-                           Field("ok") + kYes + kNo;
+  const std::string keys =
+      Field("Ab\"c-1") + Field("Ab\"c-1") + Field("xy") + Field("zw") + Field("ok") + kYes + kNo;
   EditorRun run(keys);
   run.WriteFile(kCount, "0\r\n");
   ASSERT_EQ(run.Run(), 0);
@@ -289,13 +313,11 @@ TEST(QuickDiskEditor, SaveQuestionAnswers) {
     bool saved;
   };
   const Case cases[] = {
-      {Field("S"), true},
-      {Field("s"), true},
-      {Field("S", kEsc), true},       // a letter left with Esc counts as typed
-      {kEnter + Field("S"), true},    // empty asks again
-      {Field("N"), false},
-      {Field("n"), false},
-      {std::string(kEsc), false},     // the blank that Esc leaves
+      {Field("S"), true},           {Field("s"), true},
+      {Field("S", kEsc), true},     // a letter left with Esc counts as typed
+      {kEnter + Field("S"), true},  // empty asks again
+      {Field("N"), false},          {Field("n"), false},
+      {std::string(kEsc), false},  // the blank that Esc leaves
       {kEnter + Field("n"), false},
   };
   for (const Case& c : cases) {
@@ -320,11 +342,12 @@ TEST(QuickDiskEditor, SaveQuestionFrameAndPrompt) {
   ASSERT_GT(screens.size(), save_key);
   const Screen& save = screens[save_key];
   EXPECT_EQ(save.Text(41, 7, 10), std::string(10, ' '));
-  EXPECT_EQ(save.Text(42, 4, 65), "┌" + [] {
-    std::string line;
-    for (int i = 0; i < 63; ++i) line += "─";
-    return line;
-  }() + "┐");
+  EXPECT_EQ(
+      save.Text(42, 4, 65), "┌" + [] {
+        std::string line;
+        for (int i = 0; i < 63; ++i) line += "─";
+        return line;
+      }() + "┐");
   EXPECT_EQ(save.Attr(42, 4), 0x09u);
   EXPECT_EQ(save.Text(43, 5, 21), "* ¿Desea guardar? S/N");
   EXPECT_EQ(save.Attr(43, 5), 0x0Bu);
@@ -339,8 +362,8 @@ TEST(QuickDiskEditor, ContinueQuestionAnswers) {
     bool goes_on;
   };
   const Case cases[] = {
-      {Field("S"), true},          {Field("s"), true},          {Field("N"), false},
-      {Field("n"), false},         {std::string(kEsc), false},  {kEnter + Field("N"), false},
+      {Field("S"), true},  {Field("s"), true},         {Field("N"), false},
+      {Field("n"), false}, {std::string(kEsc), false}, {kEnter + Field("N"), false},
   };
   for (const Case& c : cases) {
     const std::string second =
@@ -370,7 +393,8 @@ TEST(QuickDiskEditor, GoingOnRebuildsTheWholeScreen) {
   EXPECT_EQ(again.Text(33, 64, 3), " 1 ");
   for (int row = 1; row <= 50; ++row) {
     if (row == 7) continue;  // the clock runs on
-    const std::string expected = row == 33 ? first.rows[row - 1].substr(0, 63) : first.rows[row - 1];
+    const std::string expected =
+        row == 33 ? first.rows[row - 1].substr(0, 63) : first.rows[row - 1];
     const std::string actual = row == 33 ? again.rows[row - 1].substr(0, 63) : again.rows[row - 1];
     EXPECT_EQ(actual, expected) << "row " << row;
     EXPECT_EQ(again.attributes[row - 1], first.attributes[row - 1]) << "row " << row;
@@ -414,6 +438,53 @@ TEST(QuickDiskEditor, DataFileThatCannotBeWrittenLeavesTheCountAlone) {
   std::string all;
   for (const std::string& row : run.Now().rows) all += row + "\n";
   EXPECT_NE(all.find("in module QDSKENT"), std::string::npos) << all;
+}
+
+// Writes that would make a file larger than `limit_bytes` fail as on a full
+// disk (the process's file size limit, which DOS reports as "Disk full"),
+// for the life of the guard.
+class FullDiskAt {
+ public:
+  explicit FullDiskAt(rlim_t limit_bytes) {
+    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = limit_bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FullDiskAt() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_signal_);
+  }
+  FullDiskAt(const FullDiskAt&) = delete;
+  FullDiskAt& operator=(const FullDiskAt&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previous_signal_)(int) = nullptr;
+};
+
+TEST(QuickDiskEditor, FullDiskDuringTheSaveKeepsBothFiles) {
+  // The data file is made larger than everything else the run writes (the
+  // test machine's screens), so that only the record's append meets the
+  // limit.
+  const std::string three = QuotedRecord("A", "b", "c", "d", "e") +
+                            QuotedRecord("B", "b", "c", "d", "e") +
+                            QuotedRecord("C", "b", "c", "d", std::string(8 << 20, 'x'));
+  EditorRun run(kRecordKeys + kYes + kNo + "x");
+  run.WriteFile(kCount, "3\r\n");
+  run.WriteFile(kData, three);
+  int status = -1;
+  {
+    FullDiskAt full(three.size() + 20);
+    status = run.Run();
+  }
+  EXPECT_EQ(status, 0);
+  std::string all;
+  for (const std::string& row : run.Now().rows) all += row + "\n";
+  EXPECT_NE(all.find("Disk full in module QDSKENT"), std::string::npos) << all;
+  EXPECT_EQ(run.ReadFile(kCount), "3\r\n");
+  EXPECT_TRUE(run.ReadFile(kData) == three) << "the data file changed";
 }
 
 }  // namespace
