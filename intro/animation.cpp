@@ -49,6 +49,9 @@ void RunFramesUntilEsc(const std::function<void(int frame)>& frame) {
     while (Pc().KeyAvailable()) {
       if (Pc().ReadKeyCode() == key::kEsc) return;
     }
+    // Once the headless key script is over, reading a key ends the program
+    // instead of animating for ever.
+    if (Pc().InputEnded()) Pc().ReadKeyCode();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <system_error>
 
 #include "catalogue/catalogue.h"
@@ -92,7 +93,39 @@ std::string WriteIfMissing(std::string_view dos_name, std::string_view content) 
   return {};
 }
 
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
 }  // namespace
+
+std::string UseDriveFoldersFromEnvironment() {
+  fs::path base;
+  if (const std::string data_home = Setting("XDG_DATA_HOME");
+      !data_home.empty() && fs::path(data_home).is_absolute()) {
+    base = fs::path(data_home) / "fichalia";
+  } else if (const std::string home = Setting("HOME"); !home.empty()) {
+    base = fs::path(home) / ".local" / "share" / "fichalia";
+  }
+  std::array<fs::path, 3> folders;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const char letter = static_cast<char>('A' + i);
+    const std::string named = Setting((std::string("FICHALIA_DRIVE_") + letter).c_str());
+    std::error_code error;
+    if (!named.empty()) {
+      folders[i] = fs::absolute(named, error);
+      if (error) return "FICHALIA_DRIVE_" + std::string(1, letter) + ": " + error.message();
+    } else if (!base.empty()) {
+      folders[i] = base / std::string(1, letter);
+    } else {
+      return std::string("no folder for drive ") + letter +
+             ": set FICHALIA_DRIVE_" + letter + " or HOME";
+    }
+  }
+  Dos::Get().Configure(folders[0], folders[1], folders[2]);
+  return {};
+}
 
 std::span<const std::string_view> InstalledProgramNames() { return kProgramNames; }
 

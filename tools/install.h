@@ -19,7 +19,14 @@ inline constexpr std::string_view kInstallFolder = "C:\\FICHALIA";
 // The three items of a fresh DRIVER.HUT: back to the installation after the
 // DOS shell (items 1 and 2), and the removal of what is left of it, run from
 // the root of C: (item 3).
-inline constexpr std::string_view kDriverItems[3] = {"C:", "CD \\FICHALIA", "DELTREE FICHALIA"};
+inline constexpr std::string_view kDriverItems[3] = {"C:", "CD \\FICHALIA", "DELTREE /Y FICHALIA"};
+
+// Points the DOS layer at the drive folders the programs will use:
+// FICHALIA_DRIVE_A/B/C, else A, B and C under
+// ${XDG_DATA_HOME:-$HOME/.local/share}/fichalia. Unlike a program, the
+// installation does not take the folder it was started in for a drive.
+// Returns what went wrong, or an empty text.
+std::string UseDriveFoldersFromEnvironment();
 
 struct InstallResult {
   bool ok = false;

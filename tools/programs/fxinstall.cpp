@@ -1,6 +1,7 @@
 // fxinstall [--start] BIN_FOLDER: installs the programs of BIN_FOLDER into
 // C:\FICHALIA and, with --start, starts FXMAIN there.
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "tools/install.h"
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
   if (argc - next != 1) {
     std::fprintf(stderr, "usage: fxinstall [--start] BIN_FOLDER\n");
     return 2;
+  }
+  if (const std::string problem = fx::UseDriveFoldersFromEnvironment(); !problem.empty()) {
+    std::fprintf(stderr, "fxinstall: %s\n", problem.c_str());
+    return 1;
   }
   const fx::InstallResult result = fx::InstallFichalia(argv[next]);
   if (!result.ok) {

@@ -1,0 +1,107 @@
+// Runs a real program of the build for the end-to-end tests: its own
+// environment (the caller's FICHALIA_ settings dropped, the test's added),
+// working folder and standard input, with a time limit so that a hung
+// program fails the test instead of stopping the run.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fx::test {
+
+struct ProcessResult {
+  int status = -1;  // exit status; -1 when killed or not started
+  bool timed_out = false;
+};
+
+inline std::filesystem::path BinFolder() {
+  const char* bin = std::getenv("FICHALIA_BIN");
+  return bin ? std::filesystem::path(bin) : std::filesystem::path();
+}
+
+inline ProcessResult RunProcess(const std::vector<std::string>& args,
+                                const std::map<std::string, std::string>& settings,
+                                const std::filesystem::path& working_folder,
+                                const std::filesystem::path& input_file,
+                                std::chrono::seconds limit = std::chrono::seconds(60)) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).starts_with("FICHALIA_")) continue;
+    environment.emplace_back(*entry);
+  }
+  for (const auto& [name, value] : settings) environment.push_back(name + "=" + value);
+  std::vector<char*> envp, argv;
+  for (std::string& setting : environment) envp.push_back(setting.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> arg_copies = args;
+  for (std::string& arg : arg_copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    const int input = ::open(input_file.c_str(), O_RDONLY);
+    if (input < 0 || ::dup2(input, 0) < 0 || ::chdir(working_folder.c_str()) != 0) ::_exit(126);
+    ::close(input);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int wait_status = 0;
+    const pid_t done = ::waitpid(pid, &wait_status, WNOHANG);
+    if (done == pid) {
+      return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, false};
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &wait_status, 0);
+      return {-1, true};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh temporary folder, removed with its contents at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fichalia-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace fx::test
