@@ -458,3 +458,48 @@ TEST_F(QuickDiskViewerTest, MissingFilesEndThroughFatalError) {
 
 }  // namespace
 }  // namespace fx
+
+namespace fx {
+namespace {
+
+// Records saved by QDSKENT on the same drive are what QDSKLST finds and
+// lists: the editor's run and the viewer's share one stream of keys.
+TEST(QuickDiskViewerAfterEditorTest, FindsAndListsWhatTheEditorSaved) {
+  const auto field = [](std::string_view text, std::string_view exit_key = "\r") {
+    return Typed(text) + std::string(exit_key);
+  };
+  const std::string editor_keys =
+      field("ARKANOID") + field("Juego de bolas") + field("1 Doble") + field("VGA") +
+      field("Muy bueno") + field("S") + field("S") +
+      // A name left with Esc is stored padded to the editor's 38 columns.
+      field("TETRIS", "\x1b") + field("Bloques") + field("1 Alta") + field("Todas") +
+      field("Clasico") + field("S") + field("N");
+  const std::string viewer_keys = field("ARKANOID") + field("S") +  // found
+                                  field("TETRIS") + field("S") +    // not found: padded
+                                  field("TODO") + "xy" + field("N");
+  TestMachine machine(editor_keys + viewer_keys);
+  std::ofstream(machine.DriveFolder('C') / "CONRAP.CON", std::ios::binary) << "0\r\n";
+  ASSERT_EQ(machine.Run("QDSKENT", RunQuickDiskEditor), 0);
+  const std::size_t editor_screens = machine.Screens().size();
+  ASSERT_EQ(machine.Run("QDSKLST", RunQuickDiskViewer), 0);
+  const std::vector<Screen> screens = machine.Screens();
+
+  // The screens of the viewer, by the key being read.
+  std::size_t at = editor_screens + Length("ARKANOID") + 1;
+  EXPECT_EQ(screens.at(at).Text(20, 11, 14), "Juego de bolas");
+  EXPECT_EQ(screens.at(at).Text(33, 64, 3), " 2 ");
+  at += 2 + Length("TETRIS") + 1;
+  EXPECT_TRUE(ShowsNotFound(screens.at(at)));
+  at += 2 + Length("TODO") + 1;
+  EXPECT_EQ(screens.at(at).Text(39, 52, 15), " Viendo 1 de 2 ");
+  EXPECT_EQ(screens.at(at).Text(16, 13, 8), "ARKANOID");
+  ++at;
+  EXPECT_EQ(screens.at(at).Text(39, 52, 15), " Viendo 2 de 2 ");
+  EXPECT_EQ(screens.at(at).Text(16, 13, 38), "TETRIS" + std::string(32, ' '));
+  EXPECT_EQ(screens.at(at).Text(20, 11, 7), "Bloques");
+  ++at;
+  EXPECT_TRUE(ShowsContinueQuestion(screens.at(at), 44));
+}
+
+}  // namespace
+}  // namespace fx
