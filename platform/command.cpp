@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/statvfs.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,11 +48,11 @@ std::string_view Trim(std::string_view text) {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Ends a command name; the same characters separate parameters.
-bool IsNameDelimiter(char c) {
-  return IsBlank(c) || c == '/' || c == ',' || c == ';' || c == '=';
-}
+bool IsNameDelimiter(char c) { return IsBlank(c) || c == '/' || c == ',' || c == ';' || c == '='; }
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
 
 // --- Screen output: the BIOS teletype, as DOS writes its console ----------------
 
@@ -161,7 +161,8 @@ int RunHostProgram(const fs::path& program, const std::vector<std::string>& argu
   if (::pipe2(report, O_CLOEXEC) != 0) return errno;
 
   // As system() does: the interrupt keys belong to the child while it runs.
-  struct sigaction ignore {}, old_int {}, old_quit {};
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGINT, &ignore, &old_int);
@@ -221,7 +222,8 @@ bool IsProgramExtension(std::string_view name) {
 // extensions), in the current directory or on the path typed.
 std::optional<fs::path> FindProgram(std::string_view name) {
   std::string_view last = name;
-  if (auto cut = last.find_last_of("\\/:"); cut != std::string_view::npos) last.remove_prefix(cut + 1);
+  if (auto cut = last.find_last_of("\\/:"); cut != std::string_view::npos)
+    last.remove_prefix(cut + 1);
   if (last.empty() || HasWildcard(name)) return std::nullopt;
   std::vector<std::string> candidates;
   if (last.find('.') != std::string_view::npos) {
@@ -500,7 +502,8 @@ std::string DirLine(const DirEntry& entry) {
   } else {
     name = Padded(std::string(base), 8, false) + " " + Padded(std::string(ext), 3, false);
   }
-  std::string size = entry.directory ? Padded("<DIR>", 14, false) : Padded(Grouped(entry.size), 14, true);
+  std::string size =
+      entry.directory ? Padded("<DIR>", 14, false) : Padded(Grouped(entry.size), 14, true);
   return name + size + " " + StampText(entry.stamp);
 }
 
@@ -675,14 +678,16 @@ void CommandCopy(const ParsedCommand& command) {
   if (failure == DosError::None) {
     if (auto stamp = in.value.GetTime(); stamp.ok()) out.value.SetTime(stamp.value);
     struct stat st {};
-    if (::fstat(in.value.host_fd(), &st) == 0) ::fchmod(out.value.host_fd(), (st.st_mode & 0777) | S_IWUSR);
+    if (::fstat(in.value.host_fd(), &st) == 0)
+      ::fchmod(out.value.host_fd(), (st.st_mode & 0777) | S_IWUSR);
     failure = out.value.Close();
   }
   if (failure != DosError::None) {
     // A copy that did not complete is not left behind.
     out.value.Close();
     dos.Delete(target);
-    SayLine(failure == DosError::DiskFull ? "Insufficient disk space" : std::string(ErrorText(failure)));
+    SayLine(failure == DosError::DiskFull ? "Insufficient disk space"
+                                          : std::string(ErrorText(failure)));
     none_copied();
     return;
   }

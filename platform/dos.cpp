@@ -23,10 +23,17 @@ constexpr char kDriveLetters[3] = {'A', 'B', 'C'};
 
 int DriveIndex(char drive) {
   switch (drive) {
-    case 'A': case 'a': return 0;
-    case 'B': case 'b': return 1;
-    case 'C': case 'c': return 2;
-    default: return -1;
+    case 'A':
+    case 'a':
+      return 0;
+    case 'B':
+    case 'b':
+      return 1;
+    case 'C':
+    case 'c':
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -51,8 +58,19 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 bool IsBadNameChar(unsigned char c) {
   if (c < 32) return true;
   switch (c) {
-    case '"': case '*': case '+': case ',': case ':': case ';': case '<': case '=':
-    case '>': case '?': case '[': case ']': case '|':
+    case '"':
+    case '*':
+    case '+':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case ']':
+    case '|':
       return true;
     default:
       return false;
@@ -144,10 +162,10 @@ DosFileTime ToDosTime(std::time_t when) {
                        static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29)};
   }
   DosFileTime out;
-  out.date = static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) |
-                                        local.tm_mday);
-  out.time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                                        (local.tm_sec / 2));
+  out.date =
+      static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  out.time =
+      static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
   return out;
 }
 
@@ -379,7 +397,8 @@ void Dos::FollowHostDirectory() {
 
 DosResult<fs::path> Dos::CurrentHostDirectory() const {
   EnsureLoaded();
-  auto resolved = ResolveParts(current_drive_, SplitDosDirectory(current_dir_[DriveIndex(current_drive_)]));
+  auto resolved =
+      ResolveParts(current_drive_, SplitDosDirectory(current_dir_[DriveIndex(current_drive_)]));
   if (!resolved.ok()) return {{}, resolved.error};
   std::error_code ec;
   if (!resolved.value.exists || !fs::is_directory(resolved.value.host, ec)) {
@@ -652,10 +671,18 @@ DosResult<DosFile> DosFile::Open(std::string_view dos_path, OpenMode mode) {
   }
   int flags = O_CLOEXEC | O_NOCTTY;
   switch (mode) {
-    case OpenMode::Read: flags |= O_RDONLY; break;
-    case OpenMode::Create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::Append: flags |= O_RDWR | O_CREAT; break;
-    case OpenMode::ReadWrite: flags |= O_RDWR; break;
+    case OpenMode::Read:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::Create:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::Append:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case OpenMode::ReadWrite:
+      flags |= O_RDWR;
+      break;
   }
   struct stat st {};
   if (resolved.value.exists && ::stat(resolved.value.host.c_str(), &st) == 0) {

@@ -14,30 +14,29 @@
 
 #include "platform/cp437.h"
 
-
 namespace fx {
 
 namespace {
 
-constexpr std::uint8_t kStatusReady = 0x90;        // not busy, selected
-constexpr std::uint8_t kStatusNoPrinter = 0x09;    // time-out, I/O error, not selected
+constexpr std::uint8_t kStatusReady = 0x90;           // not busy, selected
+constexpr std::uint8_t kStatusNoPrinter = 0x09;       // time-out, I/O error, not selected
 constexpr std::uint8_t kStatusIoError = 0x08 | 0x10;  // I/O error (selected but failing)
 
 enum class Target { None, Path, Cups, Command };
 
 struct PrinterConfig {
   Target target = Target::None;
-  std::string path;                // Path: the device or file
-  std::string queue;               // Cups: empty for the default destination
-  std::vector<std::string> argv;   // Command: the program and its arguments
+  std::string path;               // Path: the device or file
+  std::string queue;              // Cups: empty for the default destination
+  std::vector<std::string> argv;  // Command: the program and its arguments
 };
 
 struct PrinterState {
   bool configured = false;
   PrinterConfig config;
-  int fd = -1;           // the device, the file, or the pipe to lp or the command
-  pid_t child = -1;      // lp or the command
-  bool failed = false;   // a write failed: the device stays in fault
+  int fd = -1;          // the device, the file, or the pipe to lp or the command
+  pid_t child = -1;     // lp or the command
+  bool failed = false;  // a write failed: the device stays in fault
 };
 
 PrinterState& State() {
@@ -296,8 +295,8 @@ DosError OpenPrinter() {
     case Target::None:
       return DosError::DeviceUnavailable;
     case Target::Path: {
-      int fd = ::open(config.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC,
-                      0600);
+      int fd =
+          ::open(config.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600);
       if (fd < 0) return DosError::DeviceUnavailable;
       state.fd = fd;
       return DosError::None;
@@ -322,16 +321,21 @@ DosError WriteError(int error) {
   switch (error) {
     case ETIMEDOUT:
     case EAGAIN:
-    case EBUSY: return DosError::DeviceTimeout;
+    case EBUSY:
+      return DosError::DeviceTimeout;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return DosError::OutOfPaper;
+    case EFBIG:
+      return DosError::OutOfPaper;
     case ENODEV:
     case ENXIO:
-    case ENOENT: return DosError::DeviceUnavailable;
+    case ENOENT:
+      return DosError::DeviceUnavailable;
     case EPIPE:
-    case EBADF: return DosError::DeviceFault;
-    default: return DosError::DeviceIoError;
+    case EBADF:
+      return DosError::DeviceFault;
+    default:
+      return DosError::DeviceIoError;
   }
 }
 
@@ -357,10 +361,14 @@ std::uint8_t PrinterStatus() {
   if (state.failed) return kStatusIoError;
   if (state.fd >= 0) return kStatusReady;
   switch (config.target) {
-    case Target::None: return kStatusNoPrinter;
-    case Target::Path: return PathWritable(config.path) ? kStatusReady : kStatusIoError;
-    case Target::Cups: return QueueReady(config.queue) ? kStatusReady : kStatusIoError;
-    case Target::Command: return ProgramOnPath(config.argv[0]) ? kStatusReady : kStatusIoError;
+    case Target::None:
+      return kStatusNoPrinter;
+    case Target::Path:
+      return PathWritable(config.path) ? kStatusReady : kStatusIoError;
+    case Target::Cups:
+      return QueueReady(config.queue) ? kStatusReady : kStatusIoError;
+    case Target::Command:
+      return ProgramOnPath(config.argv[0]) ? kStatusReady : kStatusIoError;
   }
   return kStatusNoPrinter;
 }

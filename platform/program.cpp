@@ -85,8 +85,7 @@ int RunBody(const std::function<void()>& body) {
   EndOfProgram();
   if (!internal_error.empty()) {
     // The terminal is restored by now, so the message stays readable.
-    std::fprintf(stderr, "%s: internal error: %s\n", g_module_name.c_str(),
-                 internal_error.c_str());
+    std::fprintf(stderr, "%s: internal error: %s\n", g_module_name.c_str(), internal_error.c_str());
   }
   return status;
 }
@@ -95,8 +94,8 @@ int RunBody(const std::function<void()>& body) {
 
 int RunProgram(std::string_view module_name, const std::function<void()>& body) {
   g_module_name = std::string(module_name);
-  InstallMachine(std::make_unique<Machine>(MakePresenterFromEnvironment(),
-                                           std::make_unique<HostClock>()));
+  InstallMachine(
+      std::make_unique<Machine>(MakePresenterFromEnvironment(), std::make_unique<HostClock>()));
   Dos::Get().ConfigureFromEnvironment();
   const int status = RunBody(body);
   RemoveMachine();

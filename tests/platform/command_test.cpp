@@ -1,5 +1,7 @@
 // The command interpreter: parsing, every command the programs hand to it,
 // COMSPEC, and the interactive mode driven by keys on the headless machine.
+#include "platform/command.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/command.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
@@ -177,7 +178,8 @@ TEST_F(Interpreter, OnlyProgramsOfTheCurrentDirectoryRun) {
 TEST_F(Interpreter, CommandTextNeverReachesAShell) {
   fs::rename(Install() / "PROBE.IMP", Install() / "PROBE.EXE");
   CommandInterpreter("PROBE; touch HACKED && touch HACKED2 | x > y");
-  EXPECT_EQ(Child(), "args=touch|HACKED|&&|touch|HACKED2|||x|>|y dos=C:\\FICHALIA a=\\ host=FICHALIA\n");
+  EXPECT_EQ(Child(),
+            "args=touch|HACKED|&&|touch|HACKED2|||x|>|y dos=C:\\FICHALIA a=\\ host=FICHALIA\n");
   for (const char* name : {"HACKED", "HACKED2", "y", "Y"}) {
     EXPECT_FALSE(fs::exists(Install() / name)) << name;
   }
@@ -191,7 +193,8 @@ TEST_F(Interpreter, ChildStartsWhereTheParentIs) {
   CommandInterpreter("CD\\");
   CommandInterpreter("FICHALIA\\PROBE");
   EXPECT_EQ(Child(), "args= dos=C:\\FICHALIA a=\\ORAPIDO host=FICHALIA\n");
-  EXPECT_EQ(ReadAll(machine_.DriveFolder('C') / "CHILD.TXT"), "args= dos=C:\\ a=\\ORAPIDO host=C\n");
+  EXPECT_EQ(ReadAll(machine_.DriveFolder('C') / "CHILD.TXT"),
+            "args= dos=C:\\ a=\\ORAPIDO host=C\n");
 }
 
 TEST_F(Interpreter, DriveCommandsOfTheBackup) {
@@ -271,7 +274,9 @@ TEST_F(Interpreter, RenameDeleteAndDirectoriesWithTheirMessages) {
 }
 
 TEST_F(Interpreter, TypeCopyAndDir) {
-  WriteAll(Install() / "NOTE.TXT", "first line\r\nsecond\tline\r\n\x1A" "after the end");
+  WriteAll(Install() / "NOTE.TXT",
+           "first line\r\nsecond\tline\r\n\x1A"
+           "after the end");
   CommandInterpreter("TYPE note.txt");
   std::string shown = Shown();
   EXPECT_NE(shown.find("first line\nsecond  line\n"), std::string::npos) << shown;
@@ -355,7 +360,9 @@ class InteractiveSession : public Interpreter {
   InteractiveSession()
       : Interpreter(
             "VER\r"
-            "cd \\nope\x7f\x7f\x7f\x7f" "FICHALIA\x1b" "CD \\\r"
+            "cd \\nope\x7f\x7f\x7f\x7f"
+            "FICHALIA\x1b"
+            "CD \\\r"
             "MD NEWDIR\r"
             "fichalia\\probe\r"
             "EXIT\r") {}
@@ -419,8 +426,8 @@ TEST_F(TickHandlerDuringCommands, IsOutWhileTheInterpreterWaitsAndBackAfter) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(after_child, &CountTick);
-  EXPECT_GT(g_ticks_seen, 0);                     // the handler itself works
-  EXPECT_EQ(Pc().TickVector(), nullptr);          // the start's vector at the end
+  EXPECT_GT(g_ticks_seen, 0);             // the handler itself works
+  EXPECT_EQ(Pc().TickVector(), nullptr);  // the start's vector at the end
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Drives, paths and files of the DOS layer over a temporary drive tree.
-#include <gtest/gtest.h>
+#include "platform/dos.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -15,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
 #include "platform/dos_error.h"
 
 namespace fx {
@@ -106,19 +107,25 @@ TEST_F(DosTree, ResolvesPathsInsideTheirDrive) {
   const Case cases[] = {
       {"CONRAP.CON", DosError::None, "C:\\FICHALIA\\CONRAP.CON", true, "C/FICHALIA/CONRAP.CON"},
       {"conrap.con", DosError::None, "C:\\FICHALIA\\CONRAP.CON", true, "C/FICHALIA/CONRAP.CON"},
-      {"RAPIDISC.DAT", DosError::None, "C:\\FICHALIA\\RAPIDISC.DAT", true, "C/FICHALIA/rapidisc.dat"},
+      {"RAPIDISC.DAT", DosError::None, "C:\\FICHALIA\\RAPIDISC.DAT", true,
+       "C/FICHALIA/rapidisc.dat"},
       {"new.dat", DosError::None, "C:\\FICHALIA\\NEW.DAT", false, "C/FICHALIA/NEW.DAT"},
       {"NEW.", DosError::None, "C:\\FICHALIA\\NEW", false, "C/FICHALIA/NEW"},
       {"..\\mixed", DosError::None, "C:\\MIXED", true, "C/Mixed"},
-      {"C:/FICHALIA/CONRAP.CON", DosError::None, "C:\\FICHALIA\\CONRAP.CON", true, "C/FICHALIA/CONRAP.CON"},
-      {".\\.\\CONRAP.CON", DosError::None, "C:\\FICHALIA\\CONRAP.CON", true, "C/FICHALIA/CONRAP.CON"},
-      {"CONRAP.CON\0trailing"sv, DosError::None, "C:\\FICHALIA\\CONRAP.CON", true, "C/FICHALIA/CONRAP.CON"},
+      {"C:/FICHALIA/CONRAP.CON", DosError::None, "C:\\FICHALIA\\CONRAP.CON", true,
+       "C/FICHALIA/CONRAP.CON"},
+      {".\\.\\CONRAP.CON", DosError::None, "C:\\FICHALIA\\CONRAP.CON", true,
+       "C/FICHALIA/CONRAP.CON"},
+      {"CONRAP.CON\0trailing"sv, DosError::None, "C:\\FICHALIA\\CONRAP.CON", true,
+       "C/FICHALIA/CONRAP.CON"},
       // ".." at the root stays at the root.
       {"..\\..\\..\\..", DosError::None, "C:\\", true, "C"},
-      {"\\..\\..\\FICHALIA\\CONRAP.CON", DosError::None, "C:\\FICHALIA\\CONRAP.CON", true, "C/FICHALIA/CONRAP.CON"},
+      {"\\..\\..\\FICHALIA\\CONRAP.CON", DosError::None, "C:\\FICHALIA\\CONRAP.CON", true,
+       "C/FICHALIA/CONRAP.CON"},
       {"..\\..\\..\\outside\\secret.txt", DosError::PathNotFound, "", false, ""},
       // Links: inside the drive they serve, out of it they are refused.
-      {"\\LINK_IN\\CONRAP.CON", DosError::None, "C:\\LINK_IN\\CONRAP.CON", true, "C/FICHALIA/CONRAP.CON"},
+      {"\\LINK_IN\\CONRAP.CON", DosError::None, "C:\\LINK_IN\\CONRAP.CON", true,
+       "C/FICHALIA/CONRAP.CON"},
       {"\\LINK_OUT\\secret.txt", DosError::PathNotFound, "", false, ""},
       {"\\LINK_OUT", DosError::PathNotFound, "", false, ""},
       {"\\link_out\\NEW.TXT", DosError::PathNotFound, "", false, ""},
@@ -311,7 +318,7 @@ TEST_F(DosTree, FileTimeRoundTrip) {
   auto file = DosFile::Open("STAMP.DAT", OpenMode::Create);
   ASSERT_TRUE(file.ok());
   DosFileTime stamp;
-  stamp.date = static_cast<std::uint16_t>((14 << 9) | (3 << 5) | 15);   // 1994-03-15
+  stamp.date = static_cast<std::uint16_t>((14 << 9) | (3 << 5) | 15);    // 1994-03-15
   stamp.time = static_cast<std::uint16_t>((10 << 11) | (15 << 5) | 15);  // 10:15:30
   EXPECT_EQ(file.value.SetTime(stamp), DosError::None);
   auto back = file.value.GetTime();
@@ -344,10 +351,11 @@ TEST_F(DosTree, CloseAllFilesClosesWhatIsOpen) {
 
 TEST_F(DosTree, ShortWriteIsDiskFull) {
   // A file size limit makes the host store only part of a write, then refuse.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved {};
+  rlimit saved{};
   ::getrlimit(RLIMIT_FSIZE, &saved);
   rlimit small = saved;
   small.rlim_cur = 1000;
@@ -363,7 +371,7 @@ TEST_F(DosTree, ShortWriteIsDiskFull) {
 }
 
 TEST_F(DosTree, TooManyOpenFiles) {
-  rlimit saved {};
+  rlimit saved{};
   ::getrlimit(RLIMIT_NOFILE, &saved);
   rlimit small = saved;
   small.rlim_cur = 32;
@@ -382,16 +390,26 @@ TEST_F(DosTree, TooManyOpenFiles) {
 
 TEST(DosErrors, HostErrorsAndTexts) {
   const std::map<int, DosError> mapping = {
-      {ENOENT, DosError::FileNotFound},       {ENOTDIR, DosError::PathNotFound},
-      {EACCES, DosError::PermissionDenied},   {EPERM, DosError::PermissionDenied},
-      {EROFS, DosError::PermissionDenied},    {ENOSPC, DosError::DiskFull},
-      {EDQUOT, DosError::DiskFull},           {EFBIG, DosError::DiskFull},
-      {EMFILE, DosError::TooManyFiles},       {ENFILE, DosError::TooManyFiles},
-      {ENOMEDIUM, DosError::DiskNotReady},    {ENXIO, DosError::DiskNotReady},
-      {EIO, DosError::DeviceIoError},         {EEXIST, DosError::FileAlreadyExists},
-      {ENOTEMPTY, DosError::PathFileAccessError}, {EXDEV, DosError::RenameAcrossDisks},
-      {ENAMETOOLONG, DosError::BadFileName},  {ETIMEDOUT, DosError::DeviceTimeout},
-      {ENOMEM, DosError::OutOfMemory},        {0, DosError::None},
+      {ENOENT, DosError::FileNotFound},
+      {ENOTDIR, DosError::PathNotFound},
+      {EACCES, DosError::PermissionDenied},
+      {EPERM, DosError::PermissionDenied},
+      {EROFS, DosError::PermissionDenied},
+      {ENOSPC, DosError::DiskFull},
+      {EDQUOT, DosError::DiskFull},
+      {EFBIG, DosError::DiskFull},
+      {EMFILE, DosError::TooManyFiles},
+      {ENFILE, DosError::TooManyFiles},
+      {ENOMEDIUM, DosError::DiskNotReady},
+      {ENXIO, DosError::DiskNotReady},
+      {EIO, DosError::DeviceIoError},
+      {EEXIST, DosError::FileAlreadyExists},
+      {ENOTEMPTY, DosError::PathFileAccessError},
+      {EXDEV, DosError::RenameAcrossDisks},
+      {ENAMETOOLONG, DosError::BadFileName},
+      {ETIMEDOUT, DosError::DeviceTimeout},
+      {ENOMEM, DosError::OutOfMemory},
+      {0, DosError::None},
   };
   for (const auto& [host, dos] : mapping) {
     EXPECT_EQ(ErrorFromErrno(host), dos) << "errno " << host;
@@ -445,7 +463,8 @@ TEST_F(DosEnvironment, DefaultDrivesArePrivateFoldersInTheDataFolder) {
       c("FICHALIA_DRIVE_C", nullptr), d("FICHALIA_CWD_DRIVE", nullptr);
   fs::current_path(root_);
   Dos::Get().ConfigureFromEnvironment();
-  for (const char* folder : {"xdg/fichalia", "xdg/fichalia/A", "xdg/fichalia/B", "xdg/fichalia/C"}) {
+  for (const char* folder :
+       {"xdg/fichalia", "xdg/fichalia/A", "xdg/fichalia/B", "xdg/fichalia/C"}) {
     struct stat st {};
     ASSERT_EQ(::stat((root_ / folder).c_str(), &st), 0) << folder;
     EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
@@ -478,8 +497,8 @@ TEST_F(DosEnvironment, CurrentDirectoryFromTheHostAndTheParent) {
   std::vector<std::unique_ptr<ScopedEnv>> child;
   for (const auto& entry : env) {
     auto eq = entry.find('=');
-    child.push_back(std::make_unique<ScopedEnv>(entry.substr(0, eq).c_str(),
-                                                entry.substr(eq + 1).c_str()));
+    child.push_back(
+        std::make_unique<ScopedEnv>(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str()));
   }
   ASSERT_EQ(dos.SetCurrentDrive('C'), DosError::None);
   fs::current_path(root_ / "a" / "ORAPIDO");

@@ -1,7 +1,7 @@
 // FatalError and the end of a program: the report's exact text where the
 // runtime writes it, the key, the exit code, and what the end puts back.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -144,7 +144,8 @@ TEST(FatalError, ProgramRunIntoFileNotFound) {
   }
   const fs::path screens = root / "screens.txt";
   const char* bin = std::getenv("FICHALIA_BIN");
-  const std::string program = (fs::path(bin != nullptr ? bin : ".") / "platform_fatal_probe").string();
+  const std::string program =
+      (fs::path(bin != nullptr ? bin : ".") / "platform_fatal_probe").string();
 
   std::vector<std::string> env_text;
   for (char** e = environ; *e != nullptr; ++e) env_text.emplace_back(*e);

@@ -1,5 +1,7 @@
 // LPT1: a file or device, a printer program, a CUPS queue (through stand-ins
 // for lpstat and lp), the status the toolbox asks for, and write errors.
+#include "platform/lpt.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,8 +11,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-
-#include "platform/lpt.h"
 
 namespace fx {
 namespace {
@@ -93,8 +93,8 @@ class Printer : public ::testing::Test {
   void UseFakeCups() { path_.Set((root_ / "fakebin").string() + ":/usr/bin:/bin"); }
 
   fs::path root_;
-  ScopedEnv path_{"PATH", std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH"))
-                                              : std::nullopt};
+  ScopedEnv path_{
+      "PATH", std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt};
   ScopedEnv setting_{"FICHALIA_LPT1", std::nullopt};
   ScopedEnv default_{"FAKE_DEFAULT", std::nullopt};
   ScopedEnv out_{"FAKE_OUT", std::nullopt};
