@@ -52,13 +52,20 @@ int FunctionKey(int n, int mods) {
 // Final byte of a cursor key in CSI or SS3 form.
 const ModifiedKey* CursorKey(char final) {
   switch (final) {
-    case 'A': return &kUpKey;
-    case 'B': return &kDownKey;
-    case 'C': return &kRightKey;
-    case 'D': return &kLeftKey;
-    case 'H': return &kHomeKey;
-    case 'F': return &kEndKey;
-    default: return nullptr;
+    case 'A':
+      return &kUpKey;
+    case 'B':
+      return &kDownKey;
+    case 'C':
+      return &kRightKey;
+    case 'D':
+      return &kLeftKey;
+    case 'H':
+      return &kHomeKey;
+    case 'F':
+      return &kEndKey;
+    default:
+      return nullptr;
   }
 }
 
@@ -69,11 +76,10 @@ struct TildeKey {
   int function;
 };
 constexpr std::array<TildeKey, 20> kTildeKeys = {{
-    {1, &kHomeKey, 0},  {2, &kInsKey, 0},   {3, &kDelKey, 0},   {4, &kEndKey, 0},
-    {5, &kPgUpKey, 0},  {6, &kPgDnKey, 0},  {7, &kHomeKey, 0},  {8, &kEndKey, 0},
-    {11, nullptr, 1},   {12, nullptr, 2},   {13, nullptr, 3},   {14, nullptr, 4},
-    {15, nullptr, 5},   {17, nullptr, 6},   {18, nullptr, 7},   {19, nullptr, 8},
-    {20, nullptr, 9},   {21, nullptr, 10},  {23, nullptr, 11},  {24, nullptr, 12},
+    {1, &kHomeKey, 0}, {2, &kInsKey, 0},  {3, &kDelKey, 0},  {4, &kEndKey, 0},  {5, &kPgUpKey, 0},
+    {6, &kPgDnKey, 0}, {7, &kHomeKey, 0}, {8, &kEndKey, 0},  {11, nullptr, 1},  {12, nullptr, 2},
+    {13, nullptr, 3},  {14, nullptr, 4},  {15, nullptr, 5},  {17, nullptr, 6},  {18, nullptr, 7},
+    {19, nullptr, 8},  {20, nullptr, 9},  {21, nullptr, 10}, {23, nullptr, 11}, {24, nullptr, 12},
 }};
 
 int TildeKeyCode(int number, int mods) {
@@ -98,19 +104,32 @@ int AltCharacter(int c) {
     return -(44 + static_cast<int>(at));
   if (c >= '1' && c <= '9') return -(120 + (c - '1'));
   switch (c) {
-    case '0': return -129;
-    case '-': return -130;
-    case '=': return -131;
-    case '[': return -26;
-    case ']': return -27;
-    case ';': return -39;
-    case '\'': return -40;
-    case '`': return -41;
-    case '\\': return -43;
-    case ',': return -51;
-    case '.': return -52;
-    case '/': return -53;
-    default: return KeyDecoder::kNoKey;
+    case '0':
+      return -129;
+    case '-':
+      return -130;
+    case '=':
+      return -131;
+    case '[':
+      return -26;
+    case ']':
+      return -27;
+    case ';':
+      return -39;
+    case '\'':
+      return -40;
+    case '`':
+      return -41;
+    case '\\':
+      return -43;
+    case ',':
+      return -51;
+    case '.':
+      return -52;
+    case '/':
+      return -53;
+    default:
+      return KeyDecoder::kNoKey;
   }
 }
 
@@ -118,31 +137,42 @@ int AltCharacter(int c) {
 // code ~ of xterm's modifyOtherKeys).
 int ModifiedCharacter(int code, int mods, std::uint8_t backspace_byte) {
   switch (code) {
-    case 13: return mods & kCtrl ? key::kCtrlEnter : mods & kAlt ? -28 : key::kEnter;
-    case 9: return mods & kShift ? key::kShiftTab : mods & kCtrl ? -148 : mods & kAlt ? -165 : 9;
-    case 27: return key::kEsc;
+    case 13:
+      return mods & kCtrl ? key::kCtrlEnter : mods & kAlt ? -28 : key::kEnter;
+    case 9:
+      return mods & kShift ? key::kShiftTab : mods & kCtrl ? -148 : mods & kAlt ? -165 : 9;
+    case 27:
+      return key::kEsc;
     case 8:
     case 127: {
       if (mods & kCtrl) return key::kCtrlBackspace;
       if (mods & kAlt) return -14;
       return code == backspace_byte ? key::kBackspace : key::kCtrlBackspace;
     }
-    default: break;
+    default:
+      break;
   }
   if (mods & kAlt) return AltCharacter(code);
   if (mods & kCtrl) {
     if ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z')) return code & 0x1F;
     switch (code) {
       case '2':
-      case '@': return -3;  // Ctrl+@ gives NUL, which DOS reports as 0, 3
+      case '@':
+        return -3;  // Ctrl+@ gives NUL, which DOS reports as 0, 3
       case '6':
-      case '^': return 30;
+      case '^':
+        return 30;
       case '-':
-      case '_': return 31;
-      case '[': return 27;
-      case '\\': return 28;
-      case ']': return 29;
-      default: break;
+      case '_':
+        return 31;
+      case '[':
+        return 27;
+      case '\\':
+        return 28;
+      case ']':
+        return 29;
+      default:
+        break;
     }
   }
   if ((mods & kShift) && code >= 'a' && code <= 'z') return code - ('a' - 'A');
@@ -213,9 +243,7 @@ std::optional<int> KeyDecoder::Next(int timeout_ms, bool* timed_out) {
   return Decode(first);
 }
 
-int KeyDecoder::FollowUp() {
-  return source_.Get(options_.timed ? kSequenceRestMs : -1);
-}
+int KeyDecoder::FollowUp() { return source_.Get(options_.timed ? kSequenceRestMs : -1); }
 
 std::optional<int> KeyDecoder::LookUpExtra(const std::string& bytes) const {
   if (!options_.extra_sequences) return std::nullopt;
@@ -277,15 +305,17 @@ int KeyDecoder::DecodeCsi() {
     return b >= 'A' && b <= 'E' ? FunctionKey(b - 'A' + 1, 0) : kNoKey;
   }
   std::string params;
-  while (b >= 0x30 && b <= 0x3F) {
+  while (b >= 0x20 && b <= 0x3F) {  // parameters, then intermediates
     params.push_back(static_cast<char>(b));
-    if (params.size() > kMaxSequenceBytes) return kNoKey;
     b = FollowUp();
-  }
-  while (b >= 0x20 && b <= 0x2F) {  // intermediate bytes: no key of ours has them
-    params.push_back(static_cast<char>(b));
-    if (params.size() > kMaxSequenceBytes) return kNoKey;
-    b = FollowUp();
+    if (params.size() > kMaxSequenceBytes) {
+      // Longer than any key: the rest of it, final byte included, is dropped.
+      while (b >= 0x20 && b <= 0x3F) b = FollowUp();
+      if (b < 0x40 || b > 0x7E) {
+        if (b >= 0) source_.Unget(static_cast<std::uint8_t>(b));
+      }
+      return kNoKey;
+    }
   }
   if (b < 0x40 || b > 0x7E) {
     // Broken off: the byte may begin the next key.
@@ -304,20 +334,27 @@ int KeyDecoder::DecodeCsi() {
 
   if (const ModifiedKey* cursor = CursorKey(final)) return Modified(*cursor, ModifiersOf(p, 1));
   switch (final) {
-    case 'Z': return key::kShiftTab;
+    case 'Z':
+      return key::kShiftTab;
     case 'P':
     case 'Q':
     case 'R':
-    case 'S': return FunctionKey(final - 'P' + 1, ModifiersOf(p, 1));
+    case 'S':
+      return FunctionKey(final - 'P' + 1, ModifiersOf(p, 1));
     case '~':
       if (first == 27 && p.size() >= 3)
         return ModifiedCharacter(p[2], ModifiersOf(p, 1), options_.backspace_byte);
       return TildeKeyCode(first, ModifiersOf(p, 1));
-    case '^': return TildeKeyCode(first, kCtrl);  // rxvt's modified forms
-    case '$': return TildeKeyCode(first, kShift);
-    case '@': return TildeKeyCode(first, kCtrl | kShift);
-    case 'u': return ModifiedCharacter(first, ModifiersOf(p, 1), options_.backspace_byte);
-    default: return kNoKey;
+    case '^':
+      return TildeKeyCode(first, kCtrl);  // rxvt's modified forms
+    case '$':
+      return TildeKeyCode(first, kShift);
+    case '@':
+      return TildeKeyCode(first, kCtrl | kShift);
+    case 'u':
+      return ModifiedCharacter(first, ModifiersOf(p, 1), options_.backspace_byte);
+    default:
+      return kNoKey;
   }
 }
 
@@ -393,22 +430,81 @@ int ApplyCapsLock(int code, bool caps_lock) {
 
 std::span<const TerminfoKey> TerminfoKeys() {
   static constexpr TerminfoKey kKeys[] = {
-      {"kcuu1", -72},  {"kcud1", -80},  {"kcub1", -75},  {"kcuf1", -77},  {"khome", -71},
-      {"kend", -79},   {"kpp", -73},    {"knp", -81},    {"kich1", -82},  {"kdch1", -83},
-      {"kcbt", -15},   {"kent", 13},    {"kf1", -59},    {"kf2", -60},    {"kf3", -61},
-      {"kf4", -62},    {"kf5", -63},    {"kf6", -64},    {"kf7", -65},    {"kf8", -66},
-      {"kf9", -67},    {"kf10", -68},   {"kf11", -133},  {"kf12", -134},
+      {"kcuu1", -72},
+      {"kcud1", -80},
+      {"kcub1", -75},
+      {"kcuf1", -77},
+      {"khome", -71},
+      {"kend", -79},
+      {"kpp", -73},
+      {"knp", -81},
+      {"kich1", -82},
+      {"kdch1", -83},
+      {"kcbt", -15},
+      {"kent", 13},
+      {"kf1", -59},
+      {"kf2", -60},
+      {"kf3", -61},
+      {"kf4", -62},
+      {"kf5", -63},
+      {"kf6", -64},
+      {"kf7", -65},
+      {"kf8", -66},
+      {"kf9", -67},
+      {"kf10", -68},
+      {"kf11", -133},
+      {"kf12", -134},
       // Shift, Ctrl and Alt with F1 to F10, numbered as xterm's description does.
-      {"kf13", -84},   {"kf14", -85},   {"kf15", -86},   {"kf16", -87},   {"kf17", -88},
-      {"kf18", -89},   {"kf19", -90},   {"kf20", -91},   {"kf21", -92},   {"kf22", -93},
-      {"kf25", -94},   {"kf26", -95},   {"kf27", -96},   {"kf28", -97},   {"kf29", -98},
-      {"kf30", -99},   {"kf31", -100},  {"kf32", -101},  {"kf33", -102},  {"kf34", -103},
-      {"kf49", -104},  {"kf50", -105},  {"kf51", -106},  {"kf52", -107},  {"kf53", -108},
-      {"kf54", -109},  {"kf55", -110},  {"kf56", -111},  {"kf57", -112},  {"kf58", -113},
-      {"kHOM5", -119}, {"kEND5", -117}, {"kLFT5", -115}, {"kRIT5", -116}, {"kUP5", -141},
-      {"kDN5", -145},  {"kPRV5", -132}, {"kNXT5", -118}, {"kIC5", -146},  {"kDC5", -147},
-      {"kHOM3", -151}, {"kEND3", -159}, {"kLFT3", -155}, {"kRIT3", -157}, {"kUP3", -152},
-      {"kDN3", -160},  {"kPRV3", -153}, {"kNXT3", -161}, {"kIC3", -162},  {"kDC3", -163},
+      {"kf13", -84},
+      {"kf14", -85},
+      {"kf15", -86},
+      {"kf16", -87},
+      {"kf17", -88},
+      {"kf18", -89},
+      {"kf19", -90},
+      {"kf20", -91},
+      {"kf21", -92},
+      {"kf22", -93},
+      {"kf25", -94},
+      {"kf26", -95},
+      {"kf27", -96},
+      {"kf28", -97},
+      {"kf29", -98},
+      {"kf30", -99},
+      {"kf31", -100},
+      {"kf32", -101},
+      {"kf33", -102},
+      {"kf34", -103},
+      {"kf49", -104},
+      {"kf50", -105},
+      {"kf51", -106},
+      {"kf52", -107},
+      {"kf53", -108},
+      {"kf54", -109},
+      {"kf55", -110},
+      {"kf56", -111},
+      {"kf57", -112},
+      {"kf58", -113},
+      {"kHOM5", -119},
+      {"kEND5", -117},
+      {"kLFT5", -115},
+      {"kRIT5", -116},
+      {"kUP5", -141},
+      {"kDN5", -145},
+      {"kPRV5", -132},
+      {"kNXT5", -118},
+      {"kIC5", -146},
+      {"kDC5", -147},
+      {"kHOM3", -151},
+      {"kEND3", -159},
+      {"kLFT3", -155},
+      {"kRIT3", -157},
+      {"kUP3", -152},
+      {"kDN3", -160},
+      {"kPRV3", -153},
+      {"kNXT3", -161},
+      {"kIC3", -162},
+      {"kDC3", -163},
   };
   return kKeys;
 }

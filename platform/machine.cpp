@@ -138,7 +138,8 @@ int Machine::ReadKeyCode() {
       key = DecodeKey(-1);
     } else {
       const std::int64_t wait_us = NextTickAt() - clock_->MonotonicMicros();
-      const int timeout_ms = static_cast<int>(std::clamp<std::int64_t>((wait_us + 999) / 1000, 0, 60'000));
+      const int timeout_ms =
+          static_cast<int>(std::clamp<std::int64_t>((wait_us + 999) / 1000, 0, 60'000));
       key = DecodeKey(timeout_ms);
     }
     if (!key) EndOfInput();

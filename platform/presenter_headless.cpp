@@ -64,19 +64,26 @@ class FdByteSource : public ByteSource {
 
 const char* ReasonName(ScreenReason reason) {
   switch (reason) {
-    case ScreenReason::Key: return "key";
-    case ScreenReason::Exit: return "exit";
-    case ScreenReason::Eof: return "eof";
+    case ScreenReason::Key:
+      return "key";
+    case ScreenReason::Exit:
+      return "exit";
+    case ScreenReason::Eof:
+      return "eof";
   }
   return "key";
 }
 
 const char* ModeName(VideoMode mode) {
   switch (mode) {
-    case VideoMode::Text80x25: return "80x25";
-    case VideoMode::Text80x50: return "80x50";
-    case VideoMode::Graphics640x480: return "640x480";
-    case VideoMode::Graphics320x200: return "320x200";
+    case VideoMode::Text80x25:
+      return "80x25";
+    case VideoMode::Text80x50:
+      return "80x50";
+    case VideoMode::Graphics640x480:
+      return "640x480";
+    case VideoMode::Graphics320x200:
+      return "320x200";
   }
   return "80x25";
 }
@@ -89,8 +96,8 @@ std::string FormatHeadlessScreen(const Video& video, ScreenReason reason, int nu
   static constexpr char kHex[] = "0123456789ABCDEF";
   const CursorPos cursor = video.Cursor(0);
   char header[160];
-  std::snprintf(header, sizeof header, "=== screen %d %s cursor=%d,%d shape=%04X mode=%s\n",
-                number, ReasonName(reason), cursor.row, cursor.column, video.CursorShape(),
+  std::snprintf(header, sizeof header, "=== screen %d %s cursor=%d,%d shape=%04X mode=%s\n", number,
+                ReasonName(reason), cursor.row, cursor.column, video.CursorShape(),
                 ModeName(video.Mode()));
   std::string out = header;
   if (video.IsTextMode()) {
@@ -177,14 +184,13 @@ class HeadlessPresenter : public Presenter {
     added.resize(static_cast<std::size_t>(got));
     for (std::size_t at = 0; (at = added.find(kHeaderStart, at)) != std::string::npos;
          at += kHeaderStart.size()) {
-      const bool line_start = at == 0 ? (scanned_bytes_ == 0 || previous_byte_newline_)
-                                      : added[at - 1] == '\n';
+      const bool line_start =
+          at == 0 ? (scanned_bytes_ == 0 || previous_byte_newline_) : added[at - 1] == '\n';
       if (line_start) ++screens_in_file_;
     }
     previous_byte_newline_ = added.back() == '\n';
     scanned_bytes_ += got;
   }
-
 
   int input_fd_;
   FdByteSource source_;

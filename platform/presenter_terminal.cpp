@@ -5,6 +5,7 @@
 // program and keeps Esc timing in our hands.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <ncursesw/curses.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -20,8 +21,6 @@
 #include <exception>
 #include <string>
 #include <vector>
-
-#include <ncursesw/curses.h>
 
 #include "platform/cp437.h"
 #include "platform/presenter.h"
@@ -51,8 +50,10 @@ std::uint8_t NearestVgaColour(std::uint32_t rgb) {
   int best = 0;
   long best_distance = -1;
   for (int i = 0; i < 16; ++i) {
-    const long dr = static_cast<long>((rgb >> 16) & 255) - static_cast<long>((kVgaRgb[i] >> 16) & 255);
-    const long dg = static_cast<long>((rgb >> 8) & 255) - static_cast<long>((kVgaRgb[i] >> 8) & 255);
+    const long dr =
+        static_cast<long>((rgb >> 16) & 255) - static_cast<long>((kVgaRgb[i] >> 16) & 255);
+    const long dg =
+        static_cast<long>((rgb >> 8) & 255) - static_cast<long>((kVgaRgb[i] >> 8) & 255);
     const long db = static_cast<long>(rgb & 255) - static_cast<long>(kVgaRgb[i] & 255);
     const long distance = dr * dr + dg * dg + db * db;
     if (best_distance < 0 || distance < best_distance) {
@@ -306,7 +307,8 @@ class TerminalPresenter : public Presenter {
   static void SetUtf8Locale() {
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
-    if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) return;
+    if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0))
+      return;
     if (!std::setlocale(LC_ALL, "C.UTF-8")) std::setlocale(LC_ALL, "C.utf8");
   }
 
@@ -337,7 +339,8 @@ class TerminalPresenter : public Presenter {
       backspace_byte_ = static_cast<std::uint8_t>(backspace[0]);
     for (const TerminfoKey& entry : TerminfoKeys()) {
       const char* bytes = Capability(entry.capability);
-      if (bytes && bytes[0] == 0x1B && bytes[1] != '\0') extra_sequences_.emplace_back(bytes, entry.code);
+      if (bytes && bytes[0] == 0x1B && bytes[1] != '\0')
+        extra_sequences_.emplace_back(bytes, entry.code);
     }
   }
 
@@ -455,7 +458,8 @@ class TerminalPresenter : public Presenter {
         if (drawn == now) continue;
         drawn = now;
         // Bit 7 is blink, as the BIOS sets the VGA up: never a bright background.
-        PutCell(row - 1, column - 1, kCp437Glyphs[ch], attr & 15, (attr >> 4) & 7, (attr & 0x80) != 0);
+        PutCell(row - 1, column - 1, kCp437Glyphs[ch], attr & 15, (attr >> 4) & 7,
+                (attr & 0x80) != 0);
       }
     }
   }
@@ -467,7 +471,8 @@ class TerminalPresenter : public Presenter {
     const int width = video.GraphicsWidth(), height = video.GraphicsHeight();
     PrepareFrame(100 + static_cast<int>(video.Mode()), rows, columns);
     std::array<std::uint8_t, 16> vga_of{};
-    for (int i = 0; i < 16; ++i) vga_of[i] = NearestVgaColour(video.PaletteRgb(static_cast<std::uint8_t>(i)));
+    for (int i = 0; i < 16; ++i)
+      vga_of[i] = NearestVgaColour(video.PaletteRgb(static_cast<std::uint8_t>(i)));
     auto region_colour = [&](int x0, int x1, int y0, int y1) {
       std::array<int, 16> count{};
       x1 = std::max(x1, x0 + 1);
@@ -498,8 +503,8 @@ class TerminalPresenter : public Presenter {
     if (!too_small_shown_) {
       // xterm and its kin resize the window on request; others ignore it.
       if (!resize_requested_) {
-        const std::string request = "\x1b[8;" + std::to_string(rows_needed) + ";" +
-                                    std::to_string(columns_needed) + "t";
+        const std::string request =
+            "\x1b[8;" + std::to_string(rows_needed) + ";" + std::to_string(columns_needed) + "t";
         resize_request_ = request;
         resize_requested_ = true;
       }
@@ -585,7 +590,8 @@ void RestoreAtExit() {
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeTerminalPresenter(std::FILE* output, std::FILE* input, const char* term) {
+std::unique_ptr<Presenter> MakeTerminalPresenter(std::FILE* output, std::FILE* input,
+                                                 const char* term) {
   static const bool at_exit_registered = std::atexit(RestoreAtExit) == 0;
   (void)at_exit_registered;
   return std::make_unique<TerminalPresenter>(output, input, term);
@@ -594,4 +600,3 @@ std::unique_ptr<Presenter> MakeTerminalPresenter(std::FILE* output, std::FILE* i
 std::unique_ptr<Presenter> MakeTerminalPresenter() { return MakeTerminalPresenter(stdout, stdin); }
 
 }  // namespace fx
-

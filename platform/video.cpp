@@ -81,10 +81,14 @@ bool Video::IsTextMode() const {
 
 int Video::Rows() const {
   switch (mode_) {
-    case VideoMode::Text80x25: return 25;
-    case VideoMode::Text80x50: return 50;
-    case VideoMode::Graphics640x480: return 30;
-    case VideoMode::Graphics320x200: return 25;
+    case VideoMode::Text80x25:
+      return 25;
+    case VideoMode::Text80x50:
+      return 50;
+    case VideoMode::Graphics640x480:
+      return 30;
+    case VideoMode::Graphics320x200:
+      return 25;
   }
   return 25;
 }
@@ -259,17 +263,23 @@ void Video::ClearScreen() {
 
 int Video::GraphicsWidth() const {
   switch (mode_) {
-    case VideoMode::Graphics640x480: return 640;
-    case VideoMode::Graphics320x200: return 320;
-    default: return 0;
+    case VideoMode::Graphics640x480:
+      return 640;
+    case VideoMode::Graphics320x200:
+      return 320;
+    default:
+      return 0;
   }
 }
 
 int Video::GraphicsHeight() const {
   switch (mode_) {
-    case VideoMode::Graphics640x480: return 480;
-    case VideoMode::Graphics320x200: return 200;
-    default: return 0;
+    case VideoMode::Graphics640x480:
+      return 480;
+    case VideoMode::Graphics320x200:
+      return 200;
+    default:
+      return 0;
   }
 }
 
