@@ -1,7 +1,16 @@
 // The command interpreter: every command the programs hand to DOS, and the
 // interactive DOS shell. When COMSPEC is set it names the DOS path of an
-// interpreter program, run with "/C " and the command; otherwise the built-in
-// interpreter serves. A command line never reaches a host shell.
+// interpreter program (a host program on one of the drives, "C:\TOOLS\SHELL"),
+// run with the arguments "/C" and the command as one argument, or with none
+// for the interactive mode; otherwise the built-in interpreter serves. A
+// command line never reaches a host shell: programs are started with an
+// argument vector, and a bare name runs NAME.COM or NAME.EXE of the current
+// directory only, never one found on a search path.
+//
+// Built-in commands: CLS; REN, RENAME; DEL, ERASE; CD, CHDIR; MD, MKDIR;
+// RD, RMDIR; MODE CO80; DIR; TYPE; COPY; DELTREE [/Y]; VER; EXIT; and the
+// drive changes "A:", "A:\", "B:\", "C:". Messages are shown as DOS shows
+// them, through the teletype at the cursor.
 #pragma once
 
 #include <string>
