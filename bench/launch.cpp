@@ -51,9 +51,9 @@ class LaunchBench {
     ::setenv("FICHALIA_SCREEN", screens_.c_str(), 1);
     Dos::Get().Configure(root_ / "A", root_ / "B", root_ / "C");
     null_input_ = std::fopen("/dev/null", "r");
-    InstallMachine(std::make_unique<Machine>(
-        MakeHeadlessPresenter(fileno(null_input_), screens_.string()),
-        std::make_unique<HostClock>()));
+    InstallMachine(
+        std::make_unique<Machine>(MakeHeadlessPresenter(fileno(null_input_), screens_.string()),
+                                  std::make_unique<HostClock>()));
   }
   ~LaunchBench() {
     RemoveMachine();

@@ -125,6 +125,28 @@ constexpr std::array<CreditsLine, 11> kCreditsText = {{
     {37, 33, 14, "Gracias por usar el Fichalia."},
 }};
 
+// The main-menu items that run a program of their own.
+struct ProgramItem {
+  int item = 0;
+  std::string_view program;
+};
+constexpr std::array<ProgramItem, 7> kProgramItems = {{
+    {3, "FXPRINT"},
+    {4, "BORRA"},
+    {5, "FXQUERY"},
+    {6, "FXSTATS"},
+    {7, "BACKUP"},
+    {8, "RESTORE"},
+    {11, "AYUDA"},
+}};
+
+std::string_view ProgramOfItem(int item) {
+  for (const ProgramItem& entry : kProgramItems) {
+    if (entry.item == item) return entry.program;
+  }
+  return {};
+}
+
 // Shows the main menu until an item is chosen: Left and Right beep, Esc
 // shows it again; each display prints the information text first.
 int ChooseMainMenuItem() {
@@ -145,8 +167,8 @@ void SetCommandRunner(CommandRunner runner) { Runner() = std::move(runner); }
 
 std::uint32_t TimerTicksSinceMidnight() {
   const DosTime now = Pc().clock().TimeOfDay();
-  const double seconds = now.hours * 3600.0 + now.minutes * 60.0 + now.seconds +
-                         now.hundredths / 100.0;
+  const double seconds =
+      now.hours * 3600.0 + now.minutes * 60.0 + now.seconds + now.hundredths / 100.0;
   return static_cast<std::uint32_t>(seconds * kTicksPerSecond);
 }
 
@@ -255,7 +277,12 @@ void RunMainMenu() {
   RunCoverIntro();
   for (;;) {
     BuildMainScreen();
-    switch (ChooseMainMenuItem()) {
+    const int item = ChooseMainMenuItem();
+    if (const std::string_view program = ProgramOfItem(item); !program.empty()) {
+      LaunchProgram(program);
+      continue;
+    }
+    switch (item) {
       case 1:
         EditorsMenu();
         StopClock();
@@ -264,15 +291,12 @@ void RunMainMenu() {
         ViewersMenu();
         StopClock();
         break;
-      case 3: LaunchProgram("FXPRINT"); break;
-      case 4: LaunchProgram("BORRA"); break;
-      case 5: LaunchProgram("FXQUERY"); break;
-      case 6: LaunchProgram("FXSTATS"); break;
-      case 7: LaunchProgram("BACKUP"); break;
-      case 8: LaunchProgram("RESTORE"); break;
-      case 10: RunScreenSaver(); break;
-      case 11: LaunchProgram("AYUDA"); break;
-      case 12: CreditsPanel(); break;
+      case 10:
+        RunScreenSaver();
+        break;
+      case 12:
+        CreditsPanel();
+        break;
       case 15:
         StopClock();
         EndProgram(0);

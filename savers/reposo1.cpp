@@ -82,7 +82,8 @@ void RunReposo1() {
     // Repaint what is left, so erasing the oldest outline leaves no gaps in
     // the others; the newest of each figure stands out in colour 3.
     for (const Shape& shape : shapes) {
-      for (std::size_t i = 0; i + 1 < shape.trail.size(); ++i) DrawOutline(shape.trail[i], shape.colour);
+      for (std::size_t i = 0; i + 1 < shape.trail.size(); ++i)
+        DrawOutline(shape.trail[i], shape.colour);
     }
     for (const Shape& shape : shapes) DrawOutline(shape.trail.back(), 3);
   });

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, 19> kProgramNames = {
-    "PORTADA", "REPOSO1", "REPOSO2", "QDSKENT", "QDSKLST", "GAMEENT", "TOOLENT",
+    "PORTADA", "REPOSO1", "REPOSO2", "QDSKENT", "QDSKLST",  "GAMEENT", "TOOLENT",
     "LOANENT", "GAMELST", "TOOLLST", "LOANLST", "MINIVIEW", "BORRA",   "FXQUERY",
     "FXPRINT", "BACKUP",  "RESTORE", "FXSTATS", "AYUDA",
 };
@@ -119,8 +119,8 @@ std::string UseDriveFoldersFromEnvironment() {
     } else if (!base.empty()) {
       folders[i] = base / std::string(1, letter);
     } else {
-      return std::string("no folder for drive ") + letter +
-             ": set FICHALIA_DRIVE_" + letter + " or HOME";
+      return std::string("no folder for drive ") + letter + ": set FICHALIA_DRIVE_" + letter +
+             " or HOME";
     }
   }
   Dos::Get().Configure(folders[0], folders[1], folders[2]);

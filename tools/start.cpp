@@ -14,7 +14,9 @@ namespace fx {
 
 namespace {
 
-std::string NameOf(std::string_view setting) { return std::string(setting.substr(0, setting.find('='))); }
+std::string NameOf(std::string_view setting) {
+  return std::string(setting.substr(0, setting.find('=')));
+}
 
 }  // namespace
 

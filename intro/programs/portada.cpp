@@ -1,4 +1,5 @@
 #include "intro/portada.h"
+
 #include "platform/program.h"
 
 int main() { return fx::RunProgram("PORTADA", fx::RunPortada); }

@@ -1,6 +1,8 @@
 // FXMAIN in-process on the test machine: the commands it hands to DOS are
 // recorded instead of run, so every menu path is checked by the commands it
 // gives and the screens it leaves.
+#include "menu/main_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/main_menu.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
@@ -29,8 +30,8 @@ constexpr std::string_view kRight = "\x1b[C";
 constexpr std::string_view kLeft = "\x1b[D";
 }  // namespace keys
 
-const std::vector<std::string> kIntroCommands = {
-    "rename portada.imp portada.exe", "portada ", "rename portada.exe portada.imp"};
+const std::vector<std::string> kIntroCommands = {"rename portada.imp portada.exe", "portada ",
+                                                 "rename portada.exe portada.imp"};
 
 std::vector<std::string> Launch(std::string_view name) {
   const std::string n(name);
@@ -121,12 +122,23 @@ TEST(MainMenu, MainScreenCells) {
   };
   const std::vector<Cell> cells = {
       // Boxes: corners in their colours.
-      {3, 2, "╔", 0x0B},   {8, 16, "╝", 0x0B},   {3, 63, "╔", 0x0B},  {8, 77, "╝", 0x0B},
-      {15, 2, "╔", 0x0F},  {34, 26, "╝", 0x0F},  {15, 31, "╔", 0x0D}, {48, 77, "╝", 0x0D},
-      {37, 2, "╔", 0x0F},  {45, 27, "╝", 0x0F},  {11, 58, "╝", 0},
+      {3, 2, "╔", 0x0B},
+      {8, 16, "╝", 0x0B},
+      {3, 63, "╔", 0x0B},
+      {8, 77, "╝", 0x0B},
+      {15, 2, "╔", 0x0F},
+      {34, 26, "╝", 0x0F},
+      {15, 31, "╔", 0x0D},
+      {48, 77, "╝", 0x0D},
+      {37, 2, "╔", 0x0F},
+      {45, 27, "╝", 0x0F},
+      {11, 58, "╝", 0},
       // Titles on the top borders in colour 14.
-      {3, 6, " FECHA ", 0x0E}, {3, 67, " HORA ", 0x0E}, {15, 7, " MENU PRINCIPAL ", 0x0E},
-      {15, 40, " EL FICHALIA ", 0x0E}, {37, 7, " MENU SECUNDARIO ", 0x0E},
+      {3, 6, " FECHA ", 0x0E},
+      {3, 67, " HORA ", 0x0E},
+      {15, 7, " MENU PRINCIPAL ", 0x0E},
+      {15, 40, " EL FICHALIA ", 0x0E},
+      {37, 7, " MENU SECUNDARIO ", 0x0E},
       // The date of the build.
       {6, 5, "15/03/94", 0x0F},
       // The information text.
@@ -138,10 +150,18 @@ TEST(MainMenu, MainScreenCells) {
       {24, 33, "de 4 bases de datos independientes y que ", 0x0C},
       {25, 33, "tienen funciones diferentes.", 0x0C},
       // The menu list's frame in the normal colour.
-      {17, 3, "┌", 0x03}, {17, 25, "┐", 0x03}, {33, 3, "└", 0x03}, {33, 25, "┘", 0x03},
+      {17, 3, "┌", 0x03},
+      {17, 25, "┐", 0x03},
+      {33, 3, "└", 0x03},
+      {33, 25, "┘", 0x03},
       // Shadows are black, the rest of the screen blue.
-      {12, 60, " ", 0x00}, {49, 79, " ", 0x00}, {35, 28, " ", 0x00},
-      {1, 1, " ", 0x90}, {50, 80, " ", 0x90}, {13, 40, " ", 0x90}, {36, 1, " ", 0x90},
+      {12, 60, " ", 0x00},
+      {49, 79, " ", 0x00},
+      {35, 28, " ", 0x00},
+      {1, 1, " ", 0x90},
+      {50, 80, " ", 0x90},
+      {13, 40, " ", 0x90},
+      {36, 1, " ", 0x90},
   };
   for (const Cell& cell : cells) {
     const int cells_wide = Width(cell.text);
@@ -162,12 +182,21 @@ TEST(MainMenu, MainScreenCells) {
   for (int column = 65; column < 75; ++column) EXPECT_EQ(screen.Attr(6, column), 0x0Fu);
 
   // Menu items with their hot letters (item 1 under the bar).
-  const std::array<std::string_view, 15> items = {
-      "Editores de datos    ", "Visualizador de datos", "Impresor de datos",
-      "Borrador de datos",     "Visualizador avanzado", "Estadística",
-      "Backup de datos",       "Restore de datos",      "Mini-View",
-      "Screen Saver",          "Ayuda completa",        "Creditos",
-      "DosShell",              "Desinstalar programa",  "Salir al DOS"};
+  const std::array<std::string_view, 15> items = {"Editores de datos    ",
+                                                  "Visualizador de datos",
+                                                  "Impresor de datos",
+                                                  "Borrador de datos",
+                                                  "Visualizador avanzado",
+                                                  "Estadística",
+                                                  "Backup de datos",
+                                                  "Restore de datos",
+                                                  "Mini-View",
+                                                  "Screen Saver",
+                                                  "Ayuda completa",
+                                                  "Creditos",
+                                                  "DosShell",
+                                                  "Desinstalar programa",
+                                                  "Salir al DOS"};
   for (int i = 1; i <= 15; ++i) {
     const std::string_view item = items[static_cast<std::size_t>(i - 1)];
     EXPECT_EQ(screen.Text(17 + i, 4, Width(item)), item) << "item " << i;
@@ -320,10 +349,14 @@ TEST(MainMenu, SubMenuScreens) {
     std::vector<std::string> items;
   };
   const std::vector<Case> cases = {
-      {"E", " EDITORES ", 10,
+      {"E",
+       " EDITORES ",
+       10,
        {"O. Rápido de Discos   ", "O. C. de Utilidades", "O. C. de Juegos",
         "O. de Discos Prestados", "Menú Principal"}},
-      {"V", " VISUALIZADOR ", 8,
+      {"V",
+       " VISUALIZADOR ",
+       8,
        {"Datos del O. Rápido   ", "Datos O. C. Utilidades", "Datos O. C. Juegos",
         "Datos O. D. Prestados", "Menú Principal"}},
   };
@@ -438,7 +471,8 @@ TEST(TitleColours, EqualWithinOneTickAndVaryingBetweenTicks) {
   });
   // Rebuilds a few ticks apart get colours of their own, not a slow drift.
   std::set<int> seen;
-  for (std::uint32_t ticks = 600'000; ticks < 600'040; ++ticks) seen.insert(TitleColourForTicks(ticks));
+  for (std::uint32_t ticks = 600'000; ticks < 600'040; ++ticks)
+    seen.insert(TitleColourForTicks(ticks));
   EXPECT_GE(seen.size(), 10u);
 }
 

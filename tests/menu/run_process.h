@@ -89,7 +89,8 @@ inline void WriteWholeFile(const std::filesystem::path& path, std::string_view b
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fichalia-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "fichalia-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempFolder() {

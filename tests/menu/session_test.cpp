@@ -34,9 +34,9 @@ class Session : public ::testing::Test {
     ASSERT_FALSE(root_.path().empty());
     ASSERT_TRUE(fs::exists(bin_ / "fxinstall")) << "FICHALIA_BIN: " << bin_;
     WriteWholeFile(root_.path() / "no-keys", "");
-    const test::ProcessResult installed = test::RunProcess(
-        {(bin_ / "fxinstall").string(), bin_.string()}, Drives(), root_.path(),
-        root_.path() / "no-keys");
+    const test::ProcessResult installed =
+        test::RunProcess({(bin_ / "fxinstall").string(), bin_.string()}, Drives(), root_.path(),
+                         root_.path() / "no-keys");
     ASSERT_EQ(installed.status, 0);
     ASSERT_TRUE(fs::exists(Installed("FXMAIN.EXE")));
   }
@@ -47,7 +47,9 @@ class Session : public ::testing::Test {
             {"FICHALIA_DRIVE_C", (root_.path() / "C").string()}};
   }
 
-  fs::path Installed(const std::string& name) const { return root_.path() / "C" / "FICHALIA" / name; }
+  fs::path Installed(const std::string& name) const {
+    return root_.path() / "C" / "FICHALIA" / name;
+  }
 
   // Runs FXMAIN in C:\FICHALIA over the keys; the screens of FXMAIN and of
   // every program it ran, in order.
@@ -59,8 +61,8 @@ class Session : public ::testing::Test {
     std::map<std::string, std::string> settings = Drives();
     settings["FICHALIA_CONSOLE"] = "headless";
     settings["FICHALIA_SCREEN"] = screen_file.string();
-    const test::ProcessResult run = test::RunProcess({Installed("FXMAIN.EXE").string()}, settings,
-                                                     Installed(""), key_file);
+    const test::ProcessResult run =
+        test::RunProcess({Installed("FXMAIN.EXE").string()}, settings, Installed(""), key_file);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, expected_status);
     return ParseScreens(ReadWholeFile(screen_file));
@@ -75,7 +77,9 @@ TEST_F(Session, IntroThenALaunchedProgramThatSeesItsExeThenTheRebuiltMenu) {
   fs::copy_file(bin_ / "fxchild", Installed("AYUDA.IMP"), fs::copy_options::overwrite_existing);
 
   // Esc leaves the intro; A chooses "Ayuda completa".
-  const std::vector<Screen> screens = RunFxmain("\x1b" "A");
+  const std::vector<Screen> screens = RunFxmain(
+      "\x1b"
+      "A");
   ASSERT_GE(screens.size(), 4u);
 
   // The intro in 640x480 graphics, ended on a text screen.
@@ -113,7 +117,12 @@ TEST_F(Session, AMissingProgramAndAScreenSaverComeBackToTheMenu) {
   fs::remove(Installed("FXPRINT.IMP"));
   // I: FXPRINT is not installed; S: a saver, where x does nothing and Esc
   // ends it.
-  const std::vector<Screen> screens = RunFxmain("\x1b" "I" "S" "x" "\x1b");
+  const std::vector<Screen> screens = RunFxmain(
+      "\x1b"
+      "I"
+      "S"
+      "x"
+      "\x1b");
   ASSERT_GE(screens.size(), 5u);
   std::vector<std::string> modes;
   for (const Screen& screen : screens) modes.push_back(screen.mode + " " + screen.reason);
@@ -147,11 +156,11 @@ TEST(Animations, RunUntilEscAndEndOnATextScreen) {
       TempFolder root;
       const fs::path key_file = root.path() / "keys", screen_file = root.path() / "screens";
       WriteWholeFile(key_file, keys);
-      const test::ProcessResult run = test::RunProcess(
-          {(bin / c.program).string()},
-          {{"FICHALIA_CONSOLE", "headless"}, {"FICHALIA_SCREEN", screen_file.string()},
-           {"FICHALIA_DRIVE_C", root.path().string()}},
-          root.path(), key_file);
+      const test::ProcessResult run = test::RunProcess({(bin / c.program).string()},
+                                                       {{"FICHALIA_CONSOLE", "headless"},
+                                                        {"FICHALIA_SCREEN", screen_file.string()},
+                                                        {"FICHALIA_DRIVE_C", root.path().string()}},
+                                                       root.path(), key_file);
       ASSERT_FALSE(run.timed_out) << c.program;
       EXPECT_EQ(run.status, status) << c.program << " keys " << keys.size();
       const std::vector<Screen> screens = ParseScreens(ReadWholeFile(screen_file));

@@ -1,6 +1,8 @@
 // The installation: a fresh layout, an installation run over an existing
 // one, a build without FXMAIN, and ./fichalia's start of FXMAIN in
 // C:\FICHALIA as a real process.
+#include "tools/install.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,6 @@
 #include "platform/dos.h"
 #include "platform/testing.h"
 #include "tests/menu/run_process.h"
-#include "tools/install.h"
 
 namespace fx {
 namespace {
@@ -23,8 +24,7 @@ using test::TempFolder;
 using test::WriteWholeFile;
 
 const std::string kFreshDriver = "\"C:\"\r\n\"CD \\FICHALIA\"\r\n\"DELTREE /Y FICHALIA\"\r\n";
-const std::set<std::string> kCountFiles = {"CONRAP.CON", "CONJUG.CON", "CONUTI.CON",
-                                           "DISPRES.CON"};
+const std::set<std::string> kCountFiles = {"CONRAP.CON", "CONJUG.CON", "CONUTI.CON", "DISPRES.CON"};
 
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
@@ -71,11 +71,10 @@ TEST_F(Installation, FreshLayout) {
   expected.insert(kCountFiles.begin(), kCountFiles.end());
   EXPECT_EQ(Names(drive_c_ / "FICHALIA"), expected);
 
-  const std::vector<std::pair<std::string, std::string>> copies = {
-      {"FXMAIN.EXE", "main program"},
-      {"PORTADA.IMP", "cover intro"},
-      {"REPOSO2.IMP", "saver two"},
-      {"AYUDA.IMP", "help"}};
+  const std::vector<std::pair<std::string, std::string>> copies = {{"FXMAIN.EXE", "main program"},
+                                                                   {"PORTADA.IMP", "cover intro"},
+                                                                   {"REPOSO2.IMP", "saver two"},
+                                                                   {"AYUDA.IMP", "help"}};
   for (const auto& [name, content] : copies) {
     EXPECT_EQ(ReadWholeFile(Installed(name)), content) << name;
     EXPECT_NE(fs::status(Installed(name)).permissions() & fs::perms::owner_exec, fs::perms::none)
@@ -87,8 +86,7 @@ TEST_F(Installation, FreshLayout) {
   }
   for (const char* drive : {"A", "B"}) {
     ASSERT_TRUE(fs::is_directory(root_.path() / drive)) << drive;
-    EXPECT_EQ(fs::status(root_.path() / drive).permissions() & fs::perms::all,
-              fs::perms::owner_all)
+    EXPECT_EQ(fs::status(root_.path() / drive).permissions() & fs::perms::all, fs::perms::owner_all)
         << drive;
   }
 
@@ -118,7 +116,8 @@ TEST_F(Installation, OverAnExistingInstallationReplacesOnlyThePrograms) {
   const InstallResult result = InstallFichalia(bin_);
   ASSERT_TRUE(result.ok) << result.error;
 
-  for (const auto& [name, content] : kept) EXPECT_EQ(ReadWholeFile(Installed(name)), content) << name;
+  for (const auto& [name, content] : kept)
+    EXPECT_EQ(ReadWholeFile(Installed(name)), content) << name;
   EXPECT_EQ(ReadWholeFile(Installed("FXMAIN.EXE")), "new main");
   EXPECT_EQ(ReadWholeFile(Installed("AYUDA.IMP")), "new help");
   EXPECT_FALSE(fs::exists(Installed("AYUDA.EXE")));
@@ -171,21 +170,22 @@ TEST(InstallAndStart, StartsFxmainInTheInstallationFolder) {
   const fs::path screens = root.path() / "screens";
   WriteWholeFile(keys, "\x1b");
 
-  const test::ProcessResult run = test::RunProcess(
-      {(bin / "fxinstall").string(), "--start", bin.string()},
-      {{"FICHALIA_DRIVE_A", (root.path() / "A").string()},
-       {"FICHALIA_DRIVE_B", (root.path() / "B").string()},
-       {"FICHALIA_DRIVE_C", (root.path() / "C").string()},
-       {"FICHALIA_CONSOLE", "headless"},
-       {"FICHALIA_SCREEN", screens.string()}},
-      root.path(), keys);
+  const test::ProcessResult run =
+      test::RunProcess({(bin / "fxinstall").string(), "--start", bin.string()},
+                       {{"FICHALIA_DRIVE_A", (root.path() / "A").string()},
+                        {"FICHALIA_DRIVE_B", (root.path() / "B").string()},
+                        {"FICHALIA_DRIVE_C", (root.path() / "C").string()},
+                        {"FICHALIA_CONSOLE", "headless"},
+                        {"FICHALIA_SCREEN", screens.string()}},
+                       root.path(), keys);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.status, 3);  // FXMAIN itself ended: its keys ran out in the menu
 
   const std::vector<Screen> shown = ParseScreens(ReadWholeFile(screens));
   ASSERT_FALSE(shown.empty());
   bool intro_drawn = false;
-  for (const Screen& screen : shown) intro_drawn = intro_drawn || screen.mode.find("640") != std::string::npos;
+  for (const Screen& screen : shown)
+    intro_drawn = intro_drawn || screen.mode.find("640") != std::string::npos;
   EXPECT_TRUE(intro_drawn) << "PORTADA ran from C:\\FICHALIA";
   EXPECT_EQ(shown.back().Text(15, 7, 16), " MENU PRINCIPAL ");
   const fs::path folder = root.path() / "C" / "FICHALIA";
