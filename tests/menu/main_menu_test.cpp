@@ -57,9 +57,10 @@ struct Session {
 // Runs FXMAIN over the keys until they run out (status 3). on_command sees
 // each command as it is handed over.
 Session RunMenu(std::string key_bytes,
-                const std::function<void(std::string_view, TestMachine&)>& on_command = {}) {
+                const std::function<void(std::string_view, TestMachine&)>& on_command = {},
+                DosTime start = kStartTime) {
   Session session;
-  TestMachine machine(std::move(key_bytes), {1994, 3, 15, 2}, kStartTime);
+  TestMachine machine(std::move(key_bytes), {1994, 3, 15, 2}, start);
   std::vector<std::string> all;
   SetCommandRunner([&](std::string_view command) {
     all.emplace_back(command);
@@ -401,7 +402,20 @@ TEST(MainMenu, CreditsChosenWithTheSpaceBar) {
   EXPECT_EQ(session.screens.back().Text(21, 33, 10), "ficador qu");
 }
 
-TEST(MainMenu, RebuildAfterALaunchDrawsNewTitleColoursAndAFreshDate) {
+TEST(MainMenu, TheDateIsThatOfTheLastRebuild) {
+  // A child that runs past midnight: the screen it returns to shows the new day.
+  const Session session = RunMenu("A",
+                                  [](std::string_view command, TestMachine& machine) {
+                                    if (command == "AYUDA") machine.clock().Advance(5'000'000);
+                                  },
+                                  {23, 59, 58, 0});
+  ASSERT_GE(session.screens.size(), 2u);
+  EXPECT_EQ(session.screens.front().Text(6, 5, 8), "15/03/94");
+  EXPECT_EQ(session.screens.back().Text(6, 5, 8), "16/03/94");
+  EXPECT_EQ(session.screens.back().Text(6, 65, 6), "12:00:");
+}
+
+TEST(MainMenu, RebuildAfterALaunchDrawsNewTitleColours) {
   // The child takes some seconds; pick a time whose colour differs, so that
   // the test shows the colours are drawn anew.
   int advance_s = 1;
