@@ -1,7 +1,11 @@
 // A small program on the platform layer for the terminal tests: a shaded
 // 80x50 screen with a double-line box, a blinking text, code page 437 glyphs
 // in colours and a running clock; it shows the code of every key read and
-// ends on "q" (or when its input ends).
+// ends on "q" (or when its input ends). "c" runs a copy of itself as a child
+// program, the way the launcher does, and takes the terminal back after it.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <string>
 
@@ -55,11 +59,28 @@ void ClockTick() {
 
 }  // namespace
 
-int main() {
+extern "C" char** environ;
+
+void RunChild(fx::Machine& pc, const char* self) {
+  pc.BeginChild();
+  char child_argument[] = "child";
+  char* arguments[] = {const_cast<char*>(self), child_argument, nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, self, nullptr, nullptr, arguments, environ) == 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+  }
+  pc.EndChild();
+}
+
+int main(int argc, char** argv) {
+  const bool is_child = argc > 1 && std::string(argv[1]) == "child";
   fx::InstallMachine(std::make_unique<fx::Machine>(fx::MakePresenterFromEnvironment(),
                                                    std::make_unique<fx::HostClock>()));
   fx::Machine& pc = fx::Pc();
   DrawScreen(pc.video());
+  if (is_child) pc.video().PrintAt(20, 2, "HIJO");
   pc.SetTickVector(ClockTick);
   std::string codes;
   int status = 0;
@@ -67,6 +88,7 @@ int main() {
     for (;;) {
       const int code = pc.ReadKeyCode();
       if (code == 'q') break;
+      if (code == 'c' && !is_child) RunChild(pc, argv[0]);
       codes += std::to_string(code) + " ";
       pc.video().PrintAt(10, 10, codes.substr(codes.size() > 70 ? codes.size() - 70 : 0));
     }
