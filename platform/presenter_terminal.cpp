@@ -328,6 +328,7 @@ class TerminalPresenter : public Presenter {
     Emit(kModifyOtherKeysOff);
     ResetCursorShape();
     curs_set(1);
+    Emit(Capability("cnorm"));  // whatever ncurses believes the cursor to be
     keypad(stdscr, FALSE);
     Emit(Capability("sgr0"));
     reset_shell_mode();

@@ -1,0 +1,278 @@
+// The terminal presenter in a real terminal: the demo program runs in a
+// detached tmux session of 80x50, keys go in with send-keys and the picture
+// comes back with capture-pane -e (text and SGR colours).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A cell as tmux shows it: glyph and ANSI colours (-1 the default).
+struct TermCell {
+  std::string glyph = " ";
+  int fg = -1, bg = -1;
+  bool blink = false;
+};
+
+using TermScreen = std::vector<std::vector<TermCell>>;
+
+// Reads capture-pane -e output: SGR sequences set the state, every other
+// character is a cell. The state runs on from line to line, as tmux writes it.
+TermScreen ParseCapture(const std::string& text) {
+  TermScreen screen(1);
+  TermCell state;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\n') {
+      screen.emplace_back();
+      ++i;
+    } else if (c == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      const std::size_t end = text.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
+      if (end == std::string::npos) break;
+      if (text[end] == 'm') {
+        std::vector<int> codes;
+        std::string params = text.substr(i + 2, end - i - 2);
+        if (params.empty()) params = "0";
+        std::size_t start = 0;
+        while (start <= params.size()) {
+          std::size_t stop = params.find_first_of(";:", start);
+          if (stop == std::string::npos) stop = params.size();
+          codes.push_back(std::atoi(params.substr(start, stop - start).c_str()));
+          start = stop + 1;
+        }
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+          const int code = codes[k];
+          if (code == 0) {
+            state = TermCell{};
+          } else if (code == 5) {
+            state.blink = true;
+          } else if (code == 25) {
+            state.blink = false;
+          } else if (code >= 30 && code <= 37) {
+            state.fg = code - 30;
+          } else if (code >= 90 && code <= 97) {
+            state.fg = code - 90 + 8;
+          } else if (code == 39) {
+            state.fg = -1;
+          } else if (code >= 40 && code <= 47) {
+            state.bg = code - 40;
+          } else if (code >= 100 && code <= 107) {
+            state.bg = code - 100 + 8;
+          } else if (code == 49) {
+            state.bg = -1;
+          } else if ((code == 38 || code == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
+            (code == 38 ? state.fg : state.bg) = codes[k + 2];
+            k += 2;
+          }
+        }
+      }
+      i = end + 1;
+    } else {
+      const auto lead = static_cast<unsigned char>(c);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      TermCell cell = state;
+      cell.glyph = text.substr(i, length);
+      screen.back().push_back(cell);
+      i += length;
+    }
+  }
+  return screen;
+}
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+bool HaveTmux() { return std::system("command -v tmux > /dev/null 2>&1") == 0; }
+
+class TmuxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const char* bin = std::getenv("FICHALIA_BIN");
+    if (!bin) GTEST_SKIP() << "FICHALIA_BIN not set";
+    const fs::path demo = fs::path(bin) / "screen_demo";
+    if (!fs::exists(demo)) GTEST_SKIP() << "screen_demo not built";
+    // A server of its own for every test: a server being killed by the test
+    // before is never reused.
+    static int tests_started = 0;
+    socket_ = "fichalia-test-" + std::to_string(getpid()) + "-" + std::to_string(++tests_started);
+    // Esc reaches the program at once, modifyOtherKeys is passed on, and the
+    // pane stays after the program ends so its status can be read.
+    Tmux(
+        "-f /dev/null new-session -d -x 80 -y 50 -s demo \"env -u FICHALIA_CONSOLE "
+        "TERM=tmux-256color '" +
+        demo.string() +
+        "'\" \\; set -g escape-time 0 \\; "
+        "set -g extended-keys on \\; set -g remain-on-exit on");
+    ASSERT_TRUE(WaitFor([&] { return Row(4).find("PARPADEO") != std::string::npos; })) << Capture();
+  }
+
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server 2> /dev/null");
+    for (const std::string& log : logs_) std::remove(log.c_str());
+  }
+
+  std::string Tmux(const std::string& arguments) {
+    return Shell("tmux -L " + socket_ + " " + arguments);
+  }
+  std::string Capture() { return Tmux("capture-pane -p -N -t demo"); }
+  TermScreen CaptureCells() { return ParseCapture(Tmux("capture-pane -p -N -e -t demo")); }
+  std::string Row(int row) {
+    const std::string text = Capture();
+    std::size_t start = 0;
+    for (int i = 1; i < row; ++i) {
+      start = text.find('\n', start);
+      if (start == std::string::npos) return {};
+      ++start;
+    }
+    return text.substr(start, text.find('\n', start) - start);
+  }
+  void Keys(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
+  std::string Format(const std::string& format) {
+    return Tmux("display -p -t demo '" + format + "'");
+  }
+
+  // Polls a condition on the terminal, for up to five seconds.
+  static bool WaitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+  }
+
+  // Starts copying what the program writes to the terminal into a file.
+  std::string LogOutput() {
+    const std::string path = (fs::temp_directory_path() / (socket_ + ".log")).string();
+    Tmux("pipe-pane -t demo -o 'cat >> " + path + "'");
+    logs_.push_back(path);
+    return path;
+  }
+
+  static std::string ReadFile(const std::string& path) {
+    std::string text;
+    // pipe-pane's cat may still be writing the last bytes.
+    WaitFor([&] {
+      text = Shell("cat '" + path + "' 2> /dev/null");
+      return text.find("\x1b[?1049l") != std::string::npos;
+    });
+    return text;
+  }
+
+  static void ExpectRestored(const std::string& output) {
+    for (const char* sequence : {"\x1b[>4;0m", "\x1b[?25h", "\x1b[?1l", "\x1b[?1049l"})
+      EXPECT_NE(output.find(sequence), std::string::npos) << sequence;
+    EXPECT_EQ(output.find("\x1b[>4;1m"), std::string::npos);
+  }
+
+  std::string socket_;
+  std::vector<std::string> logs_;
+};
+
+TEST_F(TmuxTest, BoxBlinkingTextAndGlyphsInTheirColours) {
+  const TermScreen screen = CaptureCells();
+  ASSERT_GE(screen.size(), 20u);
+  struct Expected {
+    int row, column;
+    std::string glyph;
+    int fg, bg;
+    bool blink;
+  };
+  // VGA colours as ANSI numbers: yellow 14 is bright yellow 11, red 4 is 1,
+  // blue 1 is 4; bit 7 of the attribute blinks.
+  const std::vector<Expected> cells = {
+      {3, 10, "╔", 11, 0, false}, {3, 11, "═", 11, 0, false}, {3, 29, "╗", 11, 0, false},
+      {4, 10, "║", 11, 0, false}, {6, 10, "╚", 11, 0, false}, {6, 29, "╝", 11, 0, false},
+      {4, 12, "P", 1, 0, true},   {4, 19, "O", 1, 0, true},   {5, 12, "¿", 14, 0, false},
+      {5, 14, "ñ", 14, 0, false}, {8, 12, "☺", 15, 4, false}, {20, 40, " ", 0, 4, true},
+  };
+  for (const Expected& want : cells) {
+    ASSERT_LT(static_cast<std::size_t>(want.row - 1), screen.size());
+    const auto& line = screen[want.row - 1];
+    ASSERT_LT(static_cast<std::size_t>(want.column - 1), line.size()) << want.row;
+    const TermCell& cell = line[want.column - 1];
+    const std::string where = std::to_string(want.row) + "," + std::to_string(want.column);
+    EXPECT_EQ(cell.glyph, want.glyph) << where;
+    EXPECT_EQ(cell.fg, want.fg) << where;
+    EXPECT_EQ(cell.bg, want.bg) << where;
+    EXPECT_EQ(cell.blink, want.blink) << where;
+  }
+  // The running clock, and the cursor where the program left it, visible.
+  EXPECT_TRUE(WaitFor([&] {
+    return std::regex_search(Row(1), std::regex("\\d\\d:\\d\\d:\\d\\dam"));
+  })) << Row(1);
+  EXPECT_EQ(Format("#{cursor_y},#{cursor_x},#{cursor_flag}"), "11,1,1\n");
+}
+
+TEST_F(TmuxTest, KeysAsTheTerminalSendsThem) {
+  for (const char* key : {"Up", "C-Enter", "F1", "S-F1", "C-Home", "BSpace", "C-BSpace", "PPage",
+                          "BTab", "Escape", "M-x", "C-c", "C-z"}) {
+    Keys(key);
+  }
+  const std::string expected = "-72 10 -59 -84 -119 8 127 -73 -15 27 -45 3 26 ";
+  EXPECT_TRUE(WaitFor([&] { return Row(10).find(expected) != std::string::npos; })) << Row(10);
+}
+
+TEST_F(TmuxTest, TooSmallTerminalShowsTheSizeNeededAndComesBack) {
+  Tmux("resize-window -t demo -x 80 -y 24");
+  EXPECT_TRUE(WaitFor([&] {
+    return Capture().find("Se necesita un terminal de 80x50") != std::string::npos;
+  })) << Capture();
+  Tmux("resize-window -t demo -x 80 -y 50");
+  EXPECT_TRUE(WaitFor([&] { return Row(4).find("PARPADEO") != std::string::npos; })) << Capture();
+}
+
+TEST_F(TmuxTest, ChildProgramAndBackThenACleanEnd) {
+  Keys("a");
+  Keys("c");
+  EXPECT_TRUE(WaitFor([&] { return Row(20).find("HIJO") != std::string::npos; })) << Capture();
+  Keys("q");
+  // The parent takes the terminal back and repaints all of its screen.
+  EXPECT_TRUE(WaitFor([&] {
+    return Row(20).find("HIJO") == std::string::npos && Row(10).find("97 99 ") != std::string::npos;
+  })) << Capture();
+  EXPECT_NE(Row(4).find("PARPADEO"), std::string::npos);
+  Keys("x");
+  EXPECT_TRUE(WaitFor([&] { return Row(10).find("97 99 120 ") != std::string::npos; })) << Row(10);
+  const std::string log = LogOutput();
+  Keys("q");
+  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead}") == "1\n"; }));
+  EXPECT_EQ(Format("#{alternate_on}"), "0\n");
+  ExpectRestored(ReadFile(log));
+}
+
+// On SIGTERM the terminal gets back what the program changed: extended keys
+// off, the cursor shown, keypad off, the alternate screen left.
+TEST_F(TmuxTest, TerminationRestoresTheTerminal) {
+  const std::string pid = Format("#{pane_pid}");
+  ASSERT_FALSE(pid.empty());
+  const std::string log = LogOutput();
+  Shell("kill -TERM " + pid);
+  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead}") == "1\n"; }));
+  EXPECT_EQ(Format("#{alternate_on}"), "0\n");
+  ExpectRestored(ReadFile(log));
+}
+
+}  // namespace
+}  // namespace fx
