@@ -151,9 +151,13 @@ TEST(Cp437, LiteralScannerFindsLiterals) {
 // exist in code page 437: the texts reach the screen and the printer as
 // bytes, and a character without one would print as '?'.
 TEST(Cp437, EveryLiteralOfTheSourcesHasItsBytes) {
-  const char* root = std::getenv("FICHALIA_SOURCE");
-  if (!root) GTEST_SKIP() << "FICHALIA_SOURCE not set";
   namespace fs = std::filesystem;
+  // The source tree: FICHALIA_SOURCE, else three levels above this file.
+  const char* from_environment = std::getenv("FICHALIA_SOURCE");
+  const fs::path root = from_environment
+                            ? fs::path(from_environment)
+                            : fs::path(__FILE__).parent_path().parent_path().parent_path();
+  if (!fs::exists(root / "platform" / "cp437.h")) GTEST_SKIP() << "no source tree at " << root;
   int files = 0;
   for (auto entry = fs::recursive_directory_iterator(root);
        entry != fs::recursive_directory_iterator(); ++entry) {
