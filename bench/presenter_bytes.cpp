@@ -73,7 +73,7 @@ void BuildScreen(Video& video) {
   Box(video, 43, 2, 47, 77, 0x0B);
   video.SetTextColor(14);
   video.PrintAt(3, 10, " FECHA ");
-  video.PrintAt(3, 48, " ORGANIZADOR RÁPIDO ");
+  video.PrintAt(3, 48, " Organizador Rápido ");
   video.SetTextColor(3);
   for (int row = 14; row <= 38; row += 4) video.PrintAt(row, 5, "Nombre del programa:");
   video.SetTextColor(15);

@@ -304,12 +304,15 @@ class TerminalPresenter : public Presenter {
   }
 
  private:
+  // Only the character type follows the user's locale: the glyphs need
+  // UTF-8, while numbers keep the decimal point that the catalogue files and
+  // the screens use, whatever the user's language.
   static void SetUtf8Locale() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0))
       return;
-    if (!std::setlocale(LC_ALL, "C.UTF-8")) std::setlocale(LC_ALL, "C.utf8");
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
   }
 
   // Our own escape strings go straight to the terminal; called only when
@@ -375,8 +378,12 @@ class TerminalPresenter : public Presenter {
     sigemptyset(&action.sa_mask);
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
       sigaction(signal_number, &action, &previous_[signal_number]);
+    // A resize wakes the waits (poll is never restarted) but restarts the
+    // calls that other code makes meanwhile (reading a file, waiting for a
+    // child).
     struct sigaction resize {};
     resize.sa_handler = OnResize;
+    resize.sa_flags = SA_RESTART;
     sigemptyset(&resize.sa_mask);
     sigaction(SIGWINCH, &resize, &previous_[SIGWINCH]);
     g_previous_terminate = std::set_terminate(OnTerminate);

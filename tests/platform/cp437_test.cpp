@@ -154,9 +154,9 @@ TEST(Cp437, EveryLiteralOfTheSourcesHasItsBytes) {
   namespace fs = std::filesystem;
   // The source tree: FICHALIA_SOURCE, else three levels above this file.
   const char* from_environment = std::getenv("FICHALIA_SOURCE");
-  const fs::path root = from_environment
-                            ? fs::path(from_environment)
-                            : fs::path(__FILE__).parent_path().parent_path().parent_path();
+  const fs::path root =
+      from_environment ? fs::path(from_environment)
+                       : fs::absolute(fs::path(__FILE__)).parent_path().parent_path().parent_path();
   if (!fs::exists(root / "platform" / "cp437.h")) GTEST_SKIP() << "no source tree at " << root;
   int files = 0;
   for (auto entry = fs::recursive_directory_iterator(root);
