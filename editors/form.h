@@ -45,7 +45,7 @@ enum class FormPart {
   DateBox,
   TitleBox,
   FormBox,   // the quick-disk form's one record box
-  BasicBox,  // the games form's record boxes
+  BasicBox,  // the games and loaned-disks forms' record boxes
   TechnicalBox,
   CommentBox,
   KeysBox,
@@ -187,5 +187,41 @@ const EditorForm& QuickDiskEditorForm();
 const FormScreen& QuickDiskFormScreen();
 // The program QDSKENT.
 void RunQuickDiskEditor();
+
+// --- The games and utilities catalogues ----------------------------------------
+//
+// One complete form in two configurations: the games form, and the utilities
+// form with its own title, description, kind of program, three labels and
+// their fields' places and widths. Parts of these screens: the record boxes
+// are BasicBox, TechnicalBox and CommentBox; BoxTitles holds " DATOS BASICOS ",
+// " DATOS TECNICOS " and " COMENTARIO " and KeysTitle " TECLAS "; Labels holds
+// the basic and technical labels, KindOfProgram "Juego" or "Utilidad", and
+// Marks the comment marks.
+
+const EditorForm& GameEditorForm();
+// The games form screen, the base of the games viewer's screen.
+const FormScreen& GameFormScreen();
+// The program GAMEENT.
+void RunGameEditor();
+
+const EditorForm& UtilityEditorForm();
+// The utilities form screen, the base of the utilities viewer's screen.
+const FormScreen& UtilityFormScreen();
+// The program TOOLENT.
+void RunUtilityEditor();
+
+// --- The loaned-disks catalogue -------------------------------------------------
+//
+// The boxes of the games form: BasicBox is the person box, TechnicalBox the
+// lent-disks box, CommentBox the notes box. FieldFrames are the five
+// lent-program frames; Marks the triangles at their ends and then the note
+// marks; BoxTitles " DATOS DEL SUJETO ", " DISCOS PRESTADOS " and
+// " OBSERVACIONES ", KeysTitle " TECLAS ".
+
+const EditorForm& LoanEditorForm();
+// The loaned-disks form screen, the base of the loaned-disks viewer's screen.
+const FormScreen& LoanFormScreen();
+// The program LOANENT.
+void RunLoanEditor();
 
 }  // namespace fx
