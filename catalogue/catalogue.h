@@ -324,6 +324,18 @@ void AppendRecord(std::string_view data_file, std::span<const std::string> texts
 // was on any error).
 DosError TryAppendRecord(std::string_view data_file, std::span<const std::string> texts);
 
+// Writes the data file anew with exactly these records (each record's texts
+// as text lines, in order). The new content goes to a temporary file beside
+// it (the data file's stem with the extension "$$$"), is flushed to disk and
+// renamed over the old file, so any failure leaves the old data file as it
+// was. Like deleting it first, this needs the data file to exist ("File not
+// found") and not to be read-only ("Permission denied").
+void RewriteDataFile(const Catalogue& catalogue, std::span<const Record> records);
+DosError TryRewriteDataFile(std::string_view data_file, std::span<const Record> records);
+
+// Deletes the data file ("File not found" when it is missing).
+void DeleteDataFile(const Catalogue& catalogue);
+
 // One pass over a data file: at most `count` records from its start. The
 // count is trusted: the end of the file is never looked for, and a file with
 // fewer lines ends the program with "Input past end of file"; lines beyond
