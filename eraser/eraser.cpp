@@ -1,0 +1,211 @@
+// BORRA: the menu loop, the count panels and the erase dialogue.
+#include "eraser/eraser.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "eraser/utility_menu_screen.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace fx {
+
+namespace {
+
+constexpr int kCountRow = 34;
+constexpr int kNameWidth = 36;
+constexpr int kNameColumn = 39;
+constexpr int kFieldPage = 0;
+constexpr int kLastExitKey = 8;  // Esc, Enter, Ctrl+Enter, Tab, Shift+Tab, Up, Down, PgUp, PgDn
+constexpr int kPromptColour = 11;
+constexpr int kNotFoundColour = 4;
+constexpr int kWarningColour = 20;  // blinking red
+constexpr int kTextColour = 15;
+constexpr int kExitItem = 5;
+
+enum class Next { Finish, AskAgain };
+
+void ClearQuestions() { DrawEraserQuestionsBox(); }
+
+void Prompt(int column, int colour, std::string_view utf8) {
+  Color(colour);
+  PrintAt(kUtilityQuestionRow, column, utf8);
+}
+
+void TrimRight(std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+// The name, as EditField hands it back (code page 437 bytes): trimmed after
+// every exit key but Esc, which keeps the whole blank-padded field.
+std::string AskName() {
+  ClearQuestions();
+  Prompt(5, kPromptColour, "* Inserte el Nombre del registro:");
+  std::string name;
+  do {
+    name.assign(kNameWidth, ' ');
+    const int exit_key = EditField(UpperSet, name, kUtilityQuestionRow, kNameColumn,
+                                   ColorAttr(0, 15), kFieldPage, kLastExitKey);
+    if (exit_key > 0) TrimRight(name);
+  } while (name.empty());
+  return name;
+}
+
+bool IsKey(const std::string& key, char lower) {
+  return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
+}
+
+// The number (from 1) of the first record whose first line is the name,
+// byte for byte; the data file is closed again at once.
+std::optional<std::size_t> FindRecord(const Catalogue& catalogue, float count,
+                                      const std::string& name) {
+  RecordReader reader = RecordReader::Open(catalogue, count);
+  Record record;
+  while (reader.Next(record)) {
+    if (record.front() == name) {
+      reader.Close();
+      return reader.records_read();
+    }
+  }
+  reader.Close();
+  return std::nullopt;
+}
+
+std::vector<Record> ReadAllRecords(const Catalogue& catalogue, float count) {
+  std::vector<Record> records;
+  RecordReader reader = RecordReader::Open(catalogue, count);
+  Record record;
+  while (reader.Next(record)) records.push_back(std::move(record));
+  reader.Close();
+  return records;
+}
+
+// Deletes the first record with the name. Every read comes before any file
+// is changed; the data file is replaced whole before the count is rewritten.
+void DeleteRecord(const Catalogue& catalogue, const std::string& name) {
+  const float count = ReadRecordCount(catalogue);
+  const std::optional<std::size_t> number = FindRecord(catalogue, count, name);
+  if (!number) {
+    ClearQuestions();
+    Prompt(19, kNotFoundColour, "* No se han encontrado datos de esa Ficha *");
+    return;
+  }
+  std::vector<Record> records = ReadAllRecords(catalogue, count);
+  records.erase(records.begin() + static_cast<std::ptrdiff_t>(*number - 1));
+  RewriteDataFile(catalogue, records);
+  RewriteRecordCount(catalogue, count - 1);
+  ClearQuestions();
+}
+
+Next ConfirmDeleteRecord(const Catalogue& catalogue, const std::string& name) {
+  for (;;) {
+    ClearQuestions();
+    Prompt(5, kPromptColour, "¿Esta seguro de querer borrar:");
+    Pc().video().PrintBytes(name);
+    Print("?S/N");
+    const std::string key = Pc().ReadKey();
+    if (IsKey(key, 'n')) {
+      ClearQuestions();
+      return Next::AskAgain;
+    }
+    if (IsKey(key, 's')) {
+      DeleteRecord(catalogue, name);
+      return Next::Finish;
+    }
+  }
+}
+
+Next ConfirmDeleteAll(const Catalogue& catalogue) {
+  for (;;) {
+    ClearQuestions();
+    // The same warning for every catalogue.
+    Prompt(5, kWarningColour,
+           "TODOS LOS REGISTROS DEL O. R. DE DISCOS SE BORRARAN... ¿CONTINUA S/N?");
+    AlertTune();
+    const std::string key = Pc().ReadKey();
+    if (IsKey(key, 'n')) {
+      ClearQuestions();
+      return Next::AskAgain;
+    }
+    if (IsKey(key, 's')) {
+      ClearQuestions();
+      DeleteDataFile(catalogue);
+      const float count = ReadRecordCount(catalogue);
+      RewriteRecordCount(catalogue, count - count);
+      return Next::Finish;
+    }
+  }
+}
+
+void CountUp(int column, float count) {
+  for (double shown = 0; shown <= count; shown += 1) PrintAt(kCountRow, column, NumberText(shown));
+}
+
+}  // namespace
+
+int EraserCountColumn(CatalogueId catalogue) {
+  switch (catalogue) {
+    case CatalogueId::QuickDisks:
+      return 5;
+    case CatalogueId::Games:
+      return 25;
+    case CatalogueId::Utilities:
+      return 45;
+    case CatalogueId::Loans:
+      return 64;
+  }
+  return 5;
+}
+
+void ShowCatalogueCounts() {
+  const std::span<const Catalogue> catalogues = Catalogues();
+  std::array<float, 4> counts{};
+  for (std::size_t i = 0; i < counts.size(); ++i) counts[i] = ReadRecordCount(catalogues[i]);
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    CountUp(EraserCountColumn(catalogues[i].id), counts[i]);
+}
+
+void EraseRecords(const Catalogue& catalogue) {
+  for (;;) {
+    if (ReadRecordCount(catalogue) == 0) {
+      Prompt(13, kPromptColour, "No existe ningún registro para borrar en este apartado");
+      break;
+    }
+    const std::string name = AskName();
+    if (name == "SAL") {
+      ClearQuestions();
+      break;
+    }
+    const Next next =
+        name == "TODO" ? ConfirmDeleteAll(catalogue) : ConfirmDeleteRecord(catalogue, name);
+    if (next == Next::Finish) break;
+  }
+  DrawEraserCountPanels();
+  if (ReadRecordCount(catalogue) == 0) ShowCatalogueCounts();
+  Color(kTextColour);
+}
+
+void EraserMain() {
+  const UtilityMenuScreen& screen = UtilityMenuScreenFor(UtilityProgram::Eraser);
+  DrawUtilityMenuScreen(screen);
+  for (;;) {
+    ShowCatalogueCounts();
+    const int choice = RunUtilityMenu(screen);
+    if (choice == -1 || choice == -2) {
+      Beep();
+    } else if (choice >= 1 && choice < kExitItem) {
+      ClearQuestions();
+      EraseRecords(Catalogues()[static_cast<std::size_t>(choice - 1)]);
+    } else if (choice == kExitItem) {
+      StopUtilityMenuClock(screen);
+      return;
+    }
+  }
+}
+
+}  // namespace fx
