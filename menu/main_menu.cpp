@@ -24,14 +24,6 @@ CommandRunner& Runner() {
   return runner;
 }
 
-void RunCommand(std::string_view command) {
-  if (Runner()) {
-    Runner()(command);
-  } else {
-    CommandInterpreter(command);
-  }
-}
-
 void StopClock() { ScreenClock(0, 0, 0, 0, 0); }
 
 void PrintIn(int colour, int row, int column, std::string_view text) {
@@ -164,6 +156,14 @@ int ChooseMainMenuItem() {
 }  // namespace
 
 void SetCommandRunner(CommandRunner runner) { Runner() = std::move(runner); }
+
+void RunCommand(std::string_view command) {
+  if (Runner()) {
+    Runner()(command);
+  } else {
+    CommandInterpreter(command);
+  }
+}
 
 std::uint32_t TimerTicksSinceMidnight() {
   const DosTime now = Pc().clock().TimeOfDay();

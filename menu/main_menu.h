@@ -54,6 +54,10 @@ int DrawTitleColour();
 // The saver to run for a given tick count: "REPOSO1" or "REPOSO2".
 std::string_view ScreenSaverForTicks(std::uint32_t ticks);
 
+// Hands one command to DOS through the runner below, in a command
+// interpreter of its own; an empty command starts the interactive one.
+void RunCommand(std::string_view command);
+
 // --- Test seam --------------------------------------------------------------
 // Every command FXMAIN hands to DOS goes through this runner; by default the
 // platform's CommandInterpreter. Tests record the commands instead. Passing
