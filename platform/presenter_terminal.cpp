@@ -29,9 +29,10 @@ namespace fx {
 
 namespace {
 
-// Set in the environment while a program has handed the terminal to a child:
-// a program of ours started then leaves the alternate screen alone at its
-// end, so the parent's screen comes back without the shell's showing between.
+// Set in the environment of every program started while one of ours holds
+// the terminal (they all start from a hand-over): such a program leaves the
+// alternate screen alone at its end, so the parent's screen comes back
+// without the user's shell screen showing in between.
 constexpr const char* kHeldVariable = "FICHALIA_TERMINAL_HELD";
 
 constexpr const char* kModifyOtherKeysOn = "\x1b[>4;1m";
@@ -162,6 +163,7 @@ class TerminalPresenter : public Presenter {
       : output_(output), input_fd_(fileno(input)), source_(fileno(input)) {
     SetUtf8Locale();
     nested_ = std::getenv(kHeldVariable) != nullptr;
+    setenv(kHeldVariable, "1", 1);
     if (tcgetattr(input_fd_, &g_restore.shell_modes) == 0) g_restore.have_modes = true;
 
     screen_ = newterm(term, output, input);
@@ -265,7 +267,6 @@ class TerminalPresenter : public Presenter {
     if (shut_down_ || released_) return;
     set_term(screen_);
     GiveBackModes();
-    setenv(kHeldVariable, "1", 1);
     released_ = true;
     // The child owns the terminal now; a signal finds nothing of ours to undo.
     DisarmRestore();
@@ -273,7 +274,6 @@ class TerminalPresenter : public Presenter {
 
   void Reacquire(const Video& video) override {
     if (shut_down_ || !released_) return;
-    if (!nested_) unsetenv(kHeldVariable);
     set_term(screen_);
     released_ = false;
     reset_prog_mode();
@@ -297,7 +297,10 @@ class TerminalPresenter : public Presenter {
       set_term(screen_);
       GiveBackModes();
     }
-    if (!nested_) Emit(leave_alternate_.c_str());
+    if (!nested_) {
+      Emit(leave_alternate_.c_str());
+      unsetenv(kHeldVariable);
+    }
     if (g_restore.have_modes) tcsetattr(input_fd_, TCSANOW, &g_restore.shell_modes);
     DisarmRestore();
     RemoveHandlers();

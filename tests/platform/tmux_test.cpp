@@ -164,7 +164,9 @@ class TmuxTest : public ::testing::Test {
 
   // Starts copying what the program writes to the terminal into a file.
   std::string LogOutput() {
-    const std::string path = (fs::temp_directory_path() / (socket_ + ".log")).string();
+    const std::string path =
+        (fs::temp_directory_path() / (socket_ + "-" + std::to_string(logs_.size()) + ".log"))
+            .string();
     Tmux("pipe-pane -t demo -o 'cat >> " + path + "'");
     logs_.push_back(path);
     return path;
@@ -245,6 +247,7 @@ TEST_F(TmuxTest, TooSmallTerminalShowsTheSizeNeededAndComesBack) {
 
 TEST_F(TmuxTest, ChildProgramAndBackThenACleanEnd) {
   Keys("a");
+  const std::string hand_over = LogOutput();
   Keys("c");
   EXPECT_TRUE(WaitFor([&] { return Row(20).find("HIJO") != std::string::npos; })) << Capture();
   Keys("q");
@@ -253,6 +256,16 @@ TEST_F(TmuxTest, ChildProgramAndBackThenACleanEnd) {
     return Row(20).find("HIJO") == std::string::npos && Row(10).find("97 99 ") != std::string::npos;
   })) << Capture();
   EXPECT_NE(Row(4).find("PARPADEO"), std::string::npos);
+  // The child's screen and then the parent's, and the alternate screen never
+  // left in between: the user's shell screen did not show.
+  std::string between;
+  EXPECT_TRUE(WaitFor([&] {
+    between = Shell("cat '" + hand_over + "'");
+    const std::size_t child = between.find("HIJO");
+    return child != std::string::npos && between.find("PARPADEO", child) != std::string::npos;
+  }));
+  EXPECT_EQ(between.find("\x1b[?1049l"), std::string::npos);
+  Tmux("pipe-pane -t demo");
   Keys("x");
   EXPECT_TRUE(WaitFor([&] { return Row(10).find("97 99 120 ") != std::string::npos; })) << Row(10);
   const std::string log = LogOutput();
