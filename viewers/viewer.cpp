@@ -76,13 +76,13 @@ Next Listing(const ViewerLayout& layout) {
   return AskToGoOn(layout.continue_question);
 }
 
+}  // namespace
+
 void EndViewer() {
   Color(7);
   ScreenClock(0, 0, 0, 0, 0);
   CloseAllFiles();
 }
-
-}  // namespace
 
 NameRequest ClassifyName(std::string_view name) {
   if (name == "TODO") return NameRequest::ListAll;

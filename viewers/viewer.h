@@ -106,10 +106,25 @@ void PrintMessage(const ViewerMessage& message);
 // Asks a question until the answer is not empty; true for S or s.
 bool AskYesNoQuestion(const ViewerQuestion& question);
 
+// The end of every viewer: text colour 7, the live clock stopped, every file
+// closed. The screen is left as it is.
+void EndViewer();
+
 // --- QDSKLST ---------------------------------------------------------------
 
 const ViewerLayout& QuickDiskViewerLayout();
 // The program QDSKLST.
 void RunQuickDiskViewer();
+
+// --- MINIVIEW --------------------------------------------------------------
+
+// The quick-disk viewer's screen, record area and listing over the Mini-View
+// set (MINIVIEW.CON, MINIVIEW.DAT in the current directory); its continue
+// question is "¿Desea volver a visualizar? S/N".
+const ViewerLayout& MiniViewLayout();
+// The program MINIVIEW: every record in turn, then the question; S or s
+// lists them all again on a new screen, anything else but an empty answer
+// clears the screen and ends.
+void RunPortableViewer();
 
 }  // namespace fx
