@@ -20,10 +20,10 @@ inline constexpr int kEsc = 27, kEnter = 13, kCtrlEnter = 10, kTab = 9, kBackspa
 inline constexpr int kShiftTab = -15, kUp = -72, kDown = -80, kLeft = -75, kRight = -77,
                      kHome = -71, kEnd = -79, kPgUp = -73, kPgDn = -81, kIns = -82, kDel = -83,
                      kCtrlHome = -119, kCtrlEnd = -117;
-inline constexpr int kF1 = -59;        // F1..F10: -59..-68
-inline constexpr int kShiftF1 = -84;   // -84..-93
-inline constexpr int kCtrlF1 = -94;    // -94..-103
-inline constexpr int kAltF1 = -104;    // -104..-113
+inline constexpr int kF1 = -59;       // F1..F10: -59..-68
+inline constexpr int kShiftF1 = -84;  // -84..-93
+inline constexpr int kCtrlF1 = -94;   // -94..-103
+inline constexpr int kAltF1 = -104;   // -104..-113
 }  // namespace key
 
 // Where the decoder gets its bytes. Get waits at most timeout_ms (negative:

@@ -96,7 +96,7 @@ class Machine {
   Video video_;
   std::unique_ptr<Presenter> presenter_;
   std::unique_ptr<Clock> clock_;
-  std::optional<int> pending_key_;   // decoded by KeyAvailable, not yet read
+  std::optional<int> pending_key_;            // decoded by KeyAvailable, not yet read
   std::optional<std::uint8_t> pending_scan_;  // second byte of an extended key
   bool caps_lock_ = false;
   TickHandler tick_vector_ = nullptr;

@@ -16,10 +16,10 @@ namespace fx {
 
 struct Screen {
   int number = 0;
-  std::string reason;     // "key", "exit", "eof"
+  std::string reason;  // "key", "exit", "eof"
   int cursor_row = 1, cursor_column = 1;
   unsigned shape = 0;
-  std::string mode;       // as in the headless header line
+  std::string mode;                     // as in the headless header line
   std::vector<std::string> rows;        // UTF-8 text of each visible row
   std::vector<std::string> attributes;  // 160 hex digits a row
   // Attribute byte of a cell (row, column from 1).

@@ -8,16 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fx {
 
 enum class VideoMode : std::uint8_t {
-  Text80x25,      // "MODE CO80"
-  Text80x50,      // every program's screen
+  Text80x25,        // "MODE CO80"
+  Text80x50,        // every program's screen
   Graphics640x480,  // 16 colours
   Graphics320x200,  // 4 colours
 };
@@ -64,12 +64,13 @@ class Video {
   int Columns() const { return kColumns; }
 
   // BIOS services (INT 10h). Page is 0 to 7.
-  void SetCursor(int page, int row, int column);   // function 02h
-  CursorPos Cursor(int page = 0) const;            // function 03h
-  void SetCursorShape(std::uint16_t shape);        // function 01h
+  void SetCursor(int page, int row, int column);  // function 02h
+  CursorPos Cursor(int page = 0) const;           // function 03h
+  void SetCursorShape(std::uint16_t shape);       // function 01h
   std::uint16_t CursorShape() const { return cursor_shape_; }
   // Function 06h: scrolls the window up by lines (0 clears it), filling with attr.
-  void ScrollUp(int lines, std::uint8_t attr, int top, int left, int bottom, int right, int page = 0);
+  void ScrollUp(int lines, std::uint8_t attr, int top, int left, int bottom, int right,
+                int page = 0);
   // Function 09h: writes ch with attr count times from the cursor; the cursor stays.
   void WriteCharAttr(std::uint8_t ch, std::uint8_t attr, int count, int page = 0);
   // Function 0Eh: teletype. BEL beeps, CR, LF and BS move the cursor, other
@@ -98,7 +99,7 @@ class Video {
   void PrintAt(int row, int column, std::string_view utf8);
   // Already code page 437; CR, LF and BEL act as in Print, other bytes are glyphs.
   void PrintBytes(std::string_view cp437);
-  void ClearScreen();                        // CLS: blank in the text colour, cursor home
+  void ClearScreen();  // CLS: blank in the text colour, cursor home
 
   // Graphics modes: pixels are palette indexes.
   int GraphicsWidth() const;
