@@ -1,0 +1,114 @@
+// An editor program run in-process on the test machine, and the keys that a
+// terminal sends for its answers.
+#pragma once
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/testing.h"
+#include "platform/video.h"
+
+namespace fx::editor_test {
+
+inline const std::string kEsc = "\x1b";
+inline const std::string kEnter = "\r";
+
+// The editors switch Caps Lock on, which inverts the case of the letters a
+// terminal sends; these are the bytes that make `wanted` arrive.
+inline std::string Typed(std::string_view wanted) {
+  std::string bytes;
+  for (char c : wanted) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::islower(u)) {
+      bytes += static_cast<char>(std::toupper(u));
+    } else if (std::isupper(u)) {
+      bytes += static_cast<char>(std::tolower(u));
+    } else {
+      bytes += c;
+    }
+  }
+  return bytes;
+}
+
+inline std::string Field(std::string_view wanted, std::string_view exit_key = kEnter) {
+  return Typed(wanted) + std::string(exit_key);
+}
+
+// Every answer typed and ended with Enter.
+inline std::string Fields(std::span<const std::string> answers) {
+  std::string keys;
+  for (const std::string& answer : answers) keys += Field(answer);
+  return keys;
+}
+
+inline std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\"\r\n"; }
+
+inline std::string QuotedLines(std::span<const std::string> texts) {
+  std::string bytes;
+  for (const std::string& text : texts) bytes += Quoted(text);
+  return bytes;
+}
+
+inline const std::string kYes = Field("S");
+inline const std::string kNo = Field("N");
+
+// One run of an editor on a fresh test machine whose drive C: holds the
+// installation's files.
+class EditorRun {
+ public:
+  EditorRun(std::string_view module_name, std::function<void()> editor, std::string keys)
+      : module_name_(module_name), editor_(std::move(editor)), machine_(std::move(keys)) {}
+
+  void WriteFile(std::string_view name, std::string_view bytes) {
+    std::ofstream out(machine_.DriveFolder('C') / std::string(name), std::ios::binary);
+    out << bytes;
+  }
+  bool HasFile(std::string_view name) const {
+    return std::filesystem::exists(machine_.DriveFolder('C') / std::string(name));
+  }
+  std::string ReadFile(std::string_view name) const {
+    std::ifstream in(machine_.DriveFolder('C') / std::string(name), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  // Runs the editor; returns the exit status.
+  int Run() {
+    return machine_.Run(module_name_, [this] {
+      Pc().video().SetBellHandler([this] { ++beeps_; });
+      editor_();
+      clock_stopped_ = Pc().TickVector() == Pc().StartTickVector();
+    });
+  }
+
+  std::vector<Screen> Screens() const { return machine_.Screens(); }
+  Screen Now() const { return machine_.Now(); }
+  int beeps() const { return beeps_; }
+  bool clock_stopped() const { return clock_stopped_; }
+
+  // The whole screen as text, one row a line (for messages).
+  static std::string AllText(const Screen& screen) {
+    std::string all;
+    for (const std::string& row : screen.rows) all += row + "\n";
+    return all;
+  }
+
+ private:
+  std::string module_name_;
+  std::function<void()> editor_;
+  TestMachine machine_;
+  int beeps_ = 0;
+  bool clock_stopped_ = false;
+};
+
+}  // namespace fx::editor_test
