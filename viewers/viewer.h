@@ -116,6 +116,16 @@ const ViewerLayout& QuickDiskViewerLayout();
 // The program QDSKLST.
 void RunQuickDiskViewer();
 
+// --- GAMELST, TOOLLST, LOANLST ----------------------------------------------
+
+// The viewers on the forms of GAMEENT, TOOLENT and LOANENT.
+const ViewerLayout& GameViewerLayout();
+const ViewerLayout& UtilityViewerLayout();
+const ViewerLayout& LoanViewerLayout();
+void RunGameViewer();     // GAMELST
+void RunUtilityViewer();  // TOOLLST
+void RunLoanViewer();     // LOANLST
+
 // --- MINIVIEW --------------------------------------------------------------
 
 // The quick-disk viewer's screen, record area and listing over the Mini-View

@@ -1,0 +1,4 @@
+#include "platform/program.h"
+#include "viewers/viewer.h"
+
+int main() { return fx::RunProgram("LOANLST", fx::RunLoanViewer); }
