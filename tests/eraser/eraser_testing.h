@@ -106,7 +106,9 @@ class EraserRun {
   // Runs BORRA; returns the exit status.
   int Run() {
     return machine_.Run("BORRA", [this] {
+      const std::int64_t start_us = Pc().clock().MonotonicMicros();
       EraserMain();
+      elapsed_us_ = Pc().clock().MonotonicMicros() - start_us;
       clock_stopped_ = Pc().TickVector() == Pc().StartTickVector();
       beeps_ = Pc().BeepCount();
     });
@@ -116,11 +118,14 @@ class EraserRun {
   Screen Now() const { return machine_.Now(); }
   bool clock_stopped() const { return clock_stopped_; }
   std::int64_t beeps() const { return beeps_; }
+  // Time the program waited (its tunes; key reads take no time).
+  std::int64_t elapsed_us() const { return elapsed_us_; }
 
  private:
   TestMachine machine_;
   bool clock_stopped_ = false;
   std::int64_t beeps_ = -1;
+  std::int64_t elapsed_us_ = -1;
 };
 
 // The whole screen as text, for failure messages and searches.
