@@ -32,10 +32,13 @@ struct FieldPlace {
 
 // The fields in question order: the person, the five lent programs, the
 // seven notes.
+// clang-format off
 constexpr std::array<FieldPlace, 15> kLoanFields{{
-    {13, 26}, {15, 15}, {17, 14}, {25, 6}, {28, 6}, {31, 6}, {34, 6}, {37, 6},
+    {13, 26}, {15, 15}, {17, 14},
+    {25, 6}, {28, 6}, {31, 6}, {34, 6}, {37, 6},
     {24, 53}, {25, 52}, {26, 52}, {27, 52}, {28, 52}, {29, 52}, {30, 52},
 }};
+// clang-format on
 
 FormScreen BuildLoanScreen() {
   constexpr FormPart kHints = FormPart::KeyHints;
@@ -45,50 +48,51 @@ FormScreen BuildLoanScreen() {
   FormScreen screen;
   screen.count_file = CatalogueFor(CatalogueId::Loans).count_file;
   // The games form's boxes, places and attributes.
-  screen.elements = ElementsOf(GameFormScreen(),
-                               {FormPart::Background, FormPart::DateBox, FormPart::TitleBox,
-                                FormPart::BasicBox, FormPart::TechnicalBox, FormPart::KeysBox,
-                                FormPart::CountBox, FormPart::CommentBox, FormPart::HelpBox});
+  screen.elements =
+      ElementsOf(GameFormScreen(), {FormPart::Background, FormPart::DateBox, FormPart::TitleBox,
+                                    FormPart::BasicBox, FormPart::TechnicalBox, FormPart::KeysBox,
+                                    FormPart::CountBox, FormPart::CommentBox, FormPart::HelpBox});
   for (int row : kLentRows) {
     screen.elements.push_back(
         PanelStep(FormPart::FieldFrames, {row - 1, 3, row + 1, 43}, ColorAttr(5, 0)));
   }
-  for (int row : kLentRows) screen.elements.push_back(TextStep(FormPart::Marks, row, 4, kMarkColour, "►"));
+  for (int row : kLentRows) {
+    screen.elements.push_back(TextStep(FormPart::Marks, row, 4, kMarkColour, "►"));
+  }
   for (int row : kLentRows) {
     screen.elements.push_back(TextStep(FormPart::Marks, row, 42, kMarkColour, "◄"));
   }
   for (int row = 24; row <= 30; ++row) {
     screen.elements.push_back(TextStep(FormPart::Marks, row, 50, 11, "æ"));
   }
-  AppendElements(
-      screen,
-      {
-          TextStep(FormPart::EditorNote, 8, 44, 14, " Información del editor "),
-          TextStep(FormPart::Title, 3, 47, 14, " DISCOS PRESTADOS "),
-          TextStep(FormPart::Description, 5, 40, 11, "Le mantiene siempre al corriente"),
-          TextStep(FormPart::Description, 6, 40, 11, "de los discos que preste."),
-          DateStep(5, 12, 15, "Fecha: "),
-          ClockStep(6, 19, ColorAttr(15, 0)),
-          TextStep(FormPart::ClockLabel, 6, 12, 15, "Hora: "),
-          TextStep(kTitles, 11, 21, 14, " DATOS DEL SUJETO "),
-          TextStep(kTitles, 22, 15, 14, " DISCOS PRESTADOS "),
-          TextStep(kTitles, 22, 57, 14, " OBSERVACIONES "),
-          TextStep(FormPart::KeysTitle, 35, 59, 14, " TECLAS "),
-          TextStep(kLabels, 13, 4, kLabelColour, "Nombre de la persona:"),
-          TextStep(kLabels, 15, 4, kLabelColour, "Dirección:"),
-          TextStep(kLabels, 17, 4, kLabelColour, "Teléfono:"),
-          TextStep(kHints, 38, 50, 15, "ESC:"),
-          TextStep(kHints, 38, 57, 11, "Pasa de pregunta."),
-          TextStep(kHints, 37, 50, 15, "ENTER:"),
-          TextStep(kHints, 37, 57, 11, "Confirma inserción."),
-          ReadCountStep(),
-          TextStep(FormPart::CountTitle, 11, 63, 14, " INFORMACION "),
-          PanelStep(FormPart::CountFrame, {14, 63, 16, 76}, ColorAttr(9, 0)),
-          TextStep(kCountTexts, 13, 66, 11, "Existe(n)"),
-          CountStep(15, 64, 15),
-          TextStep(kCountTexts, 17, 65, 11, "Registro(s)."),
-          TextStep(FormPart::HelpTitle, 43, 4, 14, " COMENTARIOS / PREGUNTAS "),
-      });
+  AppendElements(screen,
+                 {
+                     TextStep(FormPart::EditorNote, 8, 44, 14, " Información del editor "),
+                     TextStep(FormPart::Title, 3, 47, 14, " DISCOS PRESTADOS "),
+                     TextStep(FormPart::Description, 5, 40, 11, "Le mantiene siempre al corriente"),
+                     TextStep(FormPart::Description, 6, 40, 11, "de los discos que preste."),
+                     DateStep(5, 12, 15, "Fecha: "),
+                     ClockStep(6, 19, ColorAttr(15, 0)),
+                     TextStep(FormPart::ClockLabel, 6, 12, 15, "Hora: "),
+                     TextStep(kTitles, 11, 21, 14, " DATOS DEL SUJETO "),
+                     TextStep(kTitles, 22, 15, 14, " DISCOS PRESTADOS "),
+                     TextStep(kTitles, 22, 57, 14, " OBSERVACIONES "),
+                     TextStep(FormPart::KeysTitle, 35, 59, 14, " TECLAS "),
+                     TextStep(kLabels, 13, 4, kLabelColour, "Nombre de la persona:"),
+                     TextStep(kLabels, 15, 4, kLabelColour, "Dirección:"),
+                     TextStep(kLabels, 17, 4, kLabelColour, "Teléfono:"),
+                     TextStep(kHints, 38, 50, 15, "ESC:"),
+                     TextStep(kHints, 38, 57, 11, "Pasa de pregunta."),
+                     TextStep(kHints, 37, 50, 15, "ENTER:"),
+                     TextStep(kHints, 37, 57, 11, "Confirma inserción."),
+                     ReadCountStep(),
+                     TextStep(FormPart::CountTitle, 11, 63, 14, " INFORMACION "),
+                     PanelStep(FormPart::CountFrame, {14, 63, 16, 76}, ColorAttr(9, 0)),
+                     TextStep(kCountTexts, 13, 66, 11, "Existe(n)"),
+                     CountStep(15, 64, 15),
+                     TextStep(kCountTexts, 17, 65, 11, "Registro(s)."),
+                     TextStep(FormPart::HelpTitle, 43, 4, 14, " COMENTARIOS / PREGUNTAS "),
+                 });
   return screen;
 }
 

@@ -44,9 +44,27 @@ const Editor kGames{
     GameEditorForm,
     "CONJUG.CON",
     "COMJUG.DAT",
-    {"PRINCE OF PERSIA", "Broderbund", "Dro Soft", "Arcade", "286", "1", "2", "Alta", "SI", "4",
-     "EGA, VGA", "Adlib", "Teclado", "Muy Bueno", "  Saltos, trampas", "y espadas.", "3", "4", "5",
-     "6", "7"},
+    {"PRINCE OF PERSIA",
+     "Broderbund",
+     "Dro Soft",
+     "Arcade",
+     "286",
+     "1",
+     "2",
+     "Alta",
+     "SI",
+     "4",
+     "EGA, VGA",
+     "Adlib",
+     "Teclado",
+     "Muy Bueno",
+     "  Saltos, trampas",
+     "y espadas.",
+     "3",
+     "4",
+     "5",
+     "6",
+     "7"},
 };
 
 const Editor kUtilities{
@@ -55,9 +73,27 @@ const Editor kUtilities{
     UtilityEditorForm,
     "CONUTI.CON",
     "CONUTI.DAT",
-    {"PC TOOLS", "Central Point", "Erbe", "v7.1", "386", "2", "5", "Alta", "SI", "12", "VGA",
-     "DOS, WINDOWS", "Raton, impresora", "Excelente", "Copias de seguridad", "y mas", "c", "d", "e",
-     "f", "g"},
+    {"PC TOOLS",
+     "Central Point",
+     "Erbe",
+     "v7.1",
+     "386",
+     "2",
+     "5",
+     "Alta",
+     "SI",
+     "12",
+     "VGA",
+     "DOS, WINDOWS",
+     "Raton, impresora",
+     "Excelente",
+     "Copias de seguridad",
+     "y mas",
+     "c",
+     "d",
+     "e",
+     "f",
+     "g"},
 };
 
 EditorRun RunOf(const Editor& editor, std::string keys) {
@@ -117,8 +153,7 @@ struct Cells {
 void ExpectCells(const Screen& s, std::span<const Cells> cells, std::string_view who) {
   for (const Cells& c : cells) {
     const int length = static_cast<int>(Utf8ToCp437(c.text).size());
-    EXPECT_EQ(s.Text(c.row, c.column, length), c.text)
-        << who << " at " << c.row << "," << c.column;
+    EXPECT_EQ(s.Text(c.row, c.column, length), c.text) << who << " at " << c.row << "," << c.column;
     for (int i = 0; i < length; ++i) {
       ASSERT_EQ(s.Attr(c.row, c.column + i), c.attr)
           << who << " attribute at " << c.row << "," << c.column + i << " (" << c.text << ")";
@@ -468,9 +503,16 @@ TEST(CompleteEditors, AnswersStandInTheGapsOfTheirLabels) {
   EXPECT_EQ(s.Text(26, 4, 28), "Memoria (RAM) mínima: 1  Mg.");
   EXPECT_EQ(s.Text(28, 4, 39), "Discos que ocupa: 2  Densidad: Alta    ");
   EXPECT_EQ(s.Text(30, 4, 40), "Requiere Disco Duro: SI Espacio: 4   Mg.");
-  for (const auto& [row, column] : std::vector<std::pair<int, int>>{
-           {26, 26}, {26, 27}, {28, 22}, {28, 23}, {28, 35}, {28, 42}, {30, 25}, {30, 26},
-           {30, 37}, {30, 39}}) {
+  for (const auto& [row, column] : std::vector<std::pair<int, int>>{{26, 26},
+                                                                    {26, 27},
+                                                                    {28, 22},
+                                                                    {28, 23},
+                                                                    {28, 35},
+                                                                    {28, 42},
+                                                                    {30, 25},
+                                                                    {30, 26},
+                                                                    {30, 37},
+                                                                    {30, 39}}) {
     EXPECT_EQ(s.Attr(row, column), 0x0Fu) << "field cell " << row << "," << column;
   }
   for (const auto& [row, column] : std::vector<std::pair<int, int>>{
