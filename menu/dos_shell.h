@@ -1,0 +1,23 @@
+// The DOS shell of FXMAIN's main menu, and DRIVER.HUT, the file by which the
+// installation tells FXMAIN how to get back to it and how to remove it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fx {
+
+// DRIVER.HUT in the installation directory (the current one).
+inline constexpr std::string_view kInstallLocationFile = "DRIVER.HUT";
+
+// The first `count` items of DRIVER.HUT, read as text items (a quoted line is
+// one item, an unquoted line splits at its commas). A missing file or too few
+// items end the program.
+std::vector<std::string> ReadInstallLocationItems(int count);
+
+// "MODE CO80", the reminder to type EXIT, an interactive command interpreter,
+// then DRIVER.HUT's items 1 and 2 to get back to the installation directory;
+// leaves an 80x50 screen for the main menu to rebuild.
+void DosShell();
+
+}  // namespace fx
