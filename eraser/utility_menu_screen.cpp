@@ -45,10 +45,10 @@ void Text(int row, int column, int colour, std::string_view text) {
 
 struct CountPanel {
   UtilityRect box;
-  UtilityText title;        // row 30, on the top border
-  int information_column;   // " INFORMACION " on the bottom border, row 39
-  int exists_column;        // "Existe(n)", row 32
-  int records_column;       // "Registro(s).", row 37
+  UtilityText title;       // row 30, on the top border
+  int information_column;  // " INFORMACION " on the bottom border, row 39
+  int exists_column;       // "Existe(n)", row 32
+  int records_column;      // "Registro(s).", row 37
   UtilityRect frame;
 };
 

@@ -81,10 +81,10 @@ struct UtilityMenuScreen {
 };
 
 // Fixed places shared by all four screens.
-inline constexpr int kUtilityMenuRow = 16;        // the pick list frame's top row
-inline constexpr int kUtilityDateRow = 4;         // "Fecha: " and the date
-inline constexpr int kUtilityClockRow = 6;        // "Hora: " and the clock
-inline constexpr int kUtilityQuestionRow = 44;    // every question and message
+inline constexpr int kUtilityMenuRow = 16;      // the pick list frame's top row
+inline constexpr int kUtilityDateRow = 4;       // "Fecha: " and the date
+inline constexpr int kUtilityClockRow = 6;      // "Hora: " and the clock
+inline constexpr int kUtilityQuestionRow = 44;  // every question and message
 inline constexpr UtilityRect kUtilityQuestionsBox = {42, 2, 47, 77};
 inline constexpr UtilityRect kUtilityQuestionsFrame = {43, 4, 45, 75};
 inline constexpr UtilityRect kUtilityProgressBox = {31, 5, 37, 74};

@@ -2,7 +2,6 @@
 // into drive C:: the counts, the erase dialogue, the files it leaves, and the
 // failures that must leave the files alone.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
@@ -218,8 +217,8 @@ TEST(Eraser, ACountOfZeroAsksNothingAndLeavesTheDataFileAlone) {
   ASSERT_EQ(run.Run(), 0);
   const std::vector<Screen> screens = run.Screens();
   ASSERT_EQ(screens.size(), 3u) << "two menu keys and the end, no name asked";
-  EXPECT_TRUE(Shows(screens[1], 44, 13, "No existe ningún registro para borrar en este apartado",
-                    kCyan))
+  EXPECT_TRUE(
+      Shows(screens[1], 44, 13, "No existe ningún registro para borrar en este apartado", kCyan))
       << AllText(screens[1]);
   EXPECT_TRUE(Shows(screens[1], 34, 5, " 0 ", kWhite));
   EXPECT_EQ(run.ReadFile("RAPIDISC.DAT"), "not read\r\n");
@@ -255,8 +254,9 @@ TEST(Eraser, EscKeepsTheBlankPaddedNameWhichIsNoKeyword) {
     EraserRun run(MenuItem(1) + Typed("SAL") + std::string(kEsc) + "s" + std::string(kExit));
     run.WriteCatalogue(QuickDisks(), {sal, padded, MakeRecord(QuickDisks(), "X")});
     ASSERT_EQ(run.Run(), 0);
-    EXPECT_GE(FindScreen(run.Screens(), 44, 5, "¿Esta seguro de querer borrar:" + padded_sal + "?S/N"),
-              0);
+    EXPECT_GE(
+        FindScreen(run.Screens(), 44, 5, "¿Esta seguro de querer borrar:" + padded_sal + "?S/N"),
+        0);
     EXPECT_EQ(run.ReadFile("RAPIDISC.DAT"), DataBytes({sal, MakeRecord(QuickDisks(), "X")}));
     EXPECT_EQ(run.ReadFile("CONRAP.CON"), "2\r\n");
   }
@@ -285,8 +285,8 @@ TEST(Eraser, DeletingAgainRemovesTheNextRecordOfTheName) {
   ASSERT_EQ(run.Run(), 0);
   EXPECT_EQ(run.ReadFile("COMJUG.DAT"), DataBytes({bbb}));
   EXPECT_EQ(run.ReadFile("CONJUG.CON"), "1\r\n");
-  EXPECT_TRUE(Shows(LastMenu(run.Screens()), 44, 19,
-                    "* No se han encontrado datos de esa Ficha *", kRed));
+  EXPECT_TRUE(
+      Shows(LastMenu(run.Screens()), 44, 19, "* No se han encontrado datos de esa Ficha *", kRed));
 }
 
 TEST(Eraser, DeletingTheOnlyRecordLeavesAnEmptyDataFile) {
@@ -346,8 +346,8 @@ TEST(Eraser, FailuresEndTheProgramWithTheFilesAsTheyWere) {
   struct Case {
     std::string_view what;
     std::string keys;
-    std::string count;                 // CONRAP.CON
-    std::optional<std::string> data;   // RAPIDISC.DAT; none: missing
+    std::string count;                // CONRAP.CON
+    std::optional<std::string> data;  // RAPIDISC.DAT; none: missing
     std::function<void(EraserRun&)> prepare;
     std::string_view error;
     rlim_t file_size_limit = RLIM_INFINITY;
@@ -366,8 +366,8 @@ TEST(Eraser, FailuresEndTheProgramWithTheFilesAsTheyWere) {
        "Permission denied"},
       {"count file missing", std::string(kExit), "", two,
        [](EraserRun& run) { run.RemoveFile("CONRAP.CON"); }, "File not found"},
-      {"disk full while the data file is rewritten", erase_aaa, "3\r\n",
-       DataBytes({aaa, bbb, big}), nullptr, "Disk full", 1 << 20},
+      {"disk full while the data file is rewritten", erase_aaa, "3\r\n", DataBytes({aaa, bbb, big}),
+       nullptr, "Disk full", 1 << 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what));

@@ -6,8 +6,8 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -101,10 +101,10 @@ TEST(UtilityMenuScreen, EraserScreenCellByCell) {
     std::string_view name;
   };
   const std::vector<Box> boxes = {
-      {4, 7, 12, 34, 0x02, "menu help"},       {3, 48, 7, 73, 0x02, "date and time"},
-      {15, 2, 23, 39, 0x06, "menu"},           {10, 43, 26, 77, 0x04, "options help"},
-      {30, 2, 39, 18, 0x04, "quick disks"},    {30, 22, 39, 38, 0x04, "games"},
-      {30, 42, 39, 58, 0x04, "utilities"},     {30, 62, 39, 77, 0x04, "loaned disks"},
+      {4, 7, 12, 34, 0x02, "menu help"},    {3, 48, 7, 73, 0x02, "date and time"},
+      {15, 2, 23, 39, 0x06, "menu"},        {10, 43, 26, 77, 0x04, "options help"},
+      {30, 2, 39, 18, 0x04, "quick disks"}, {30, 22, 39, 38, 0x04, "games"},
+      {30, 42, 39, 58, 0x04, "utilities"},  {30, 62, 39, 77, 0x04, "loaned disks"},
       {42, 2, 47, 77, 0x04, "questions"},
   };
   for (const Box& box : boxes) {
@@ -201,8 +201,13 @@ TEST(UtilityMenuScreen, WhatTheOtherProgramsChange) {
   const std::vector<Variant> variants = {
       {UtilityProgram::Printer,
        "FXPRINT",
-       15, 1, 22, 39,
-       2, 21, 38,
+       15,
+       1,
+       22,
+       39,
+       2,
+       21,
+       38,
        26,
        61 - 7,
        " Tiempo total de lectura ",
@@ -225,8 +230,13 @@ TEST(UtilityMenuScreen, WhatTheOtherProgramsChange) {
         {20, 4, "ale de la Sección Imprimir datos  ", 0x03}}},
       {UtilityProgram::Backup,
        "BACKUP",
-       15, 3, 23, 37,
-       5, 22, 35,
+       15,
+       3,
+       23,
+       37,
+       5,
+       22,
+       35,
        28,
        60 - 7,
        " Tiempo total de copia ",
@@ -247,8 +257,13 @@ TEST(UtilityMenuScreen, WhatTheOtherProgramsChange) {
         {21, 7, "alir de la sección Backup   ", 0x03}}},
       {UtilityProgram::Restore,
        "RESTORE",
-       15, 3, 23, 38,
-       5, 22, 36,
+       15,
+       3,
+       23,
+       38,
+       5,
+       22,
+       36,
        28,
        60 - 7,
        " Tiempo total de restauración ",
@@ -302,10 +317,14 @@ TEST(UtilityMenuScreen, HotLettersChooseTheFirstAndTheExitItem) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {UtilityProgram::Eraser, "b", 1},  {UtilityProgram::Eraser, "s", 5},
-      {UtilityProgram::Printer, "i", 1}, {UtilityProgram::Printer, "s", 4},
-      {UtilityProgram::Backup, "b", 1},  {UtilityProgram::Backup, "s", 5},
-      {UtilityProgram::Restore, "r", 1}, {UtilityProgram::Restore, "s", 5},
+      {UtilityProgram::Eraser, "b", 1},
+      {UtilityProgram::Eraser, "s", 5},
+      {UtilityProgram::Printer, "i", 1},
+      {UtilityProgram::Printer, "s", 4},
+      {UtilityProgram::Backup, "b", 1},
+      {UtilityProgram::Backup, "s", 5},
+      {UtilityProgram::Restore, "r", 1},
+      {UtilityProgram::Restore, "s", 5},
       {UtilityProgram::Eraser, "\x1b[B\x1b[B\r", 3},
       {UtilityProgram::Eraser, "\x1b", 0},
       {UtilityProgram::Eraser, "\x1b[D", -1},
