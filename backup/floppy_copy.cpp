@@ -1,0 +1,248 @@
+// The parts that BACKUP and RESTORE share.
+#include "backup/floppy_copy.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "backup/backup.h"
+#include "console/console.h"
+#include "platform/command.h"
+#include "platform/dos.h"
+#include "platform/dos_error.h"
+#include "platform/dos_replace.h"
+#include "platform/machine.h"
+#include "platform/program.h"
+
+namespace fx {
+
+namespace {
+
+FloppyCommandRunner& Runner() {
+  static FloppyCommandRunner runner;
+  return runner;
+}
+
+}  // namespace
+
+void SetFloppyCommandRunner(FloppyCommandRunner runner) { Runner() = std::move(runner); }
+
+std::string BackupDirectoryPath(std::string_view drive_text, const Catalogue& catalogue) {
+  return std::string(drive_text) + std::string(catalogue.backup_directory);
+}
+
+namespace floppy {
+
+namespace {
+
+constexpr int kProgressRow = 34;
+constexpr int kProgressTextColumn = 58;
+constexpr int kProgressBlockColour = 4;
+constexpr int kProgressTextColour = 9;
+constexpr std::string_view kShadedBlock = "▒";  // code page 437 character 177
+
+struct ProgressStage {
+  int first_column = 0;
+  int blocks = 0;
+  std::string_view text;
+};
+
+// The segments overlap; after the last one the bar fills its frame's inside,
+// columns 8 to 54.
+constexpr std::array<ProgressStage, 4> kProgressStages = {{
+    {8, 16, "25% acabado"},
+    {19, 16, "50% acabado"},
+    {30, 16, "75% acabado"},
+    {45, 10, "100% acabado"},
+}};
+
+const ProgressStage& Stage(int stage) {
+  return kProgressStages.at(static_cast<std::size_t>(stage - 1));
+}
+
+// One key press without echo. DOS gives a function or cursor key as a 0 and
+// then its scan code; both halves are read here and the key comes back as
+// 0, because a scan code read on its own would pass for a letter: Del's is
+// the code of S, PgDn's that of Q, F7's and F8's those of A and B.
+char ReadAnswerKey() {
+  const std::string key = Pc().ReadKey();
+  if (key.empty() || key[0] != '\0') return key.empty() ? '\0' : key[0];
+  (void)Pc().ReadKey();
+  return '\0';
+}
+
+bool IsKey(char key, char letter) { return key == letter || key == letter + ('a' - 'A'); }
+
+// Errors of the drive or the medium end the program, as DOS's critical-error
+// handler did; writing to a write-protected disk is one of them.
+bool DriveOrMediaError(DosError error) {
+  switch (error) {
+    case DosError::DiskNotReady:
+    case DosError::DeviceIoError:
+    case DosError::DeviceFault:
+    case DosError::DeviceTimeout:
+    case DosError::DeviceUnavailable:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WriteMediaError(DosError error) {
+  return DriveOrMediaError(error) || error == DosError::PermissionDenied;
+}
+
+// A target is a file that can be replaced, or none yet (whether its folder
+// exists the copy finds out).
+bool TargetReplaceable(const std::string& target) {
+  const auto attributes = Dos::Get().GetAttributes(target);
+  if (attributes.ok()) return !attributes.value.directory && !attributes.value.read_only;
+  if (DriveOrMediaError(attributes.error)) FatalError(attributes.error);
+  return true;
+}
+
+// A free name in the target's folder, or an empty text when the folder
+// cannot hold one (it is missing).
+std::string FreeNameBeside(const std::string& target) {
+  const std::size_t slash = target.rfind('\\');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  for (int attempt = 0; attempt < 10000; ++attempt) {
+    char name[16];
+    std::snprintf(name, sizeof name, "FXBK%04d.TMP", attempt);
+    const std::string candidate = folder + name;
+    const auto found = Dos::Get().Resolve(candidate);
+    if (!found.ok()) {
+      if (DriveOrMediaError(found.error)) FatalError(found.error);
+      return {};
+    }
+    if (!found.value.exists) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+void ShowMessage(std::string_view text, int column) {
+  Color(kMessageColour);
+  PrintAt(kUtilityQuestionRow, column, text);
+}
+
+void ShowCopyError(std::string_view text) {
+  Color(kErrorColour);
+  PrintAt(kUtilityQuestionRow, kErrorColumn, text);
+  AlertTune();
+}
+
+std::string AskForFloppy(const UtilityMenuScreen& screen, const FloppyQuestions& questions) {
+  for (;;) {
+    ShowMessage(questions.drive_question);
+    std::string drive;
+    while (drive.empty()) {
+      const char key = ReadAnswerKey();
+      if (IsKey(key, 'A')) {
+        drive = "A:\\";
+      } else if (IsKey(key, 'B')) {
+        drive = "B:\\";
+      } else if (IsKey(key, 'Q')) {
+        DrawUtilityQuestionsBox(screen);
+        return {};
+      }
+    }
+
+    DrawUtilityQuestionsBox(screen);
+    ShowMessage(std::string(questions.confirm_prefix) + drive + "? S/N");
+    bool confirmed = false;
+    for (;;) {
+      const char key = ReadAnswerKey();
+      if (IsKey(key, 'S')) {
+        confirmed = true;
+        break;
+      }
+      if (IsKey(key, 'N')) break;
+      if (IsKey(key, 'Q')) {
+        DrawUtilityQuestionsBox(screen);
+        return {};
+      }
+    }
+    DrawUtilityQuestionsBox(screen);
+    if (!confirmed) continue;  // the drive is asked again
+
+    ShowMessage("Inserte el disco en la unidad correspondiente y pulse una tecla....");
+    if (IsKey(ReadAnswerKey(), 'Q')) {
+      DrawUtilityQuestionsBox(screen);
+      return {};
+    }
+    return drive;
+  }
+}
+
+void ShowProgressBlocks(int stage) {
+  const ProgressStage& s = Stage(stage);
+  std::string bar;
+  for (int i = 0; i < s.blocks; ++i) bar += kShadedBlock;
+  Color(kProgressBlockColour);
+  PrintAt(kProgressRow, s.first_column, bar);
+}
+
+void ShowProgressText(int stage) {
+  Color(kProgressTextColour);
+  PrintAt(kProgressRow, kProgressTextColumn, Stage(stage).text);
+}
+
+CataloguePairCopy::CataloguePairCopy(std::string data_target, std::string count_target)
+    : data_{std::move(data_target), {}}, count_{std::move(count_target), {}} {}
+
+CataloguePairCopy::~CataloguePairCopy() {
+  Discard(data_);
+  Discard(count_);
+}
+
+bool CataloguePairCopy::CopyData(std::string_view source) { return Copy(source, data_); }
+
+bool CataloguePairCopy::CopyCount(std::string_view source) { return Copy(source, count_); }
+
+bool CataloguePairCopy::Copy(std::string_view source, Staged& staged) {
+  Discard(staged);
+  if (!TargetReplaceable(staged.target)) return false;
+  std::string temporary = FreeNameBeside(staged.target);
+  if (temporary.empty()) return false;
+  // CopyFile leaves nothing behind when it fails.
+  if (CopyFile(source, temporary) != 0) return false;
+  staged.temporary = std::move(temporary);
+  return true;
+}
+
+bool CataloguePairCopy::PutInPlace() {
+  for (Staged* staged : {&data_, &count_}) {
+    if (staged->temporary.empty()) return false;
+  }
+  for (Staged* staged : {&data_, &count_}) {
+    const DosError error = ReplaceFile(staged->temporary, staged->target);
+    if (error != DosError::None) {
+      if (WriteMediaError(error)) FatalError(error);
+      return false;
+    }
+    staged->temporary.clear();
+  }
+  return true;
+}
+
+void CataloguePairCopy::Discard(Staged& staged) {
+  if (staged.temporary.empty()) return;
+  (void)Dos::Get().Delete(staged.temporary);
+  staged.temporary.clear();
+}
+
+void RunFloppyCommand(std::string_view command) {
+  if (Runner()) {
+    Runner()(command);
+  } else {
+    CommandInterpreter(command);
+  }
+}
+
+}  // namespace floppy
+}  // namespace fx
