@@ -98,7 +98,7 @@ constexpr int kLeave = 4;
 
 struct SecondaryMenu {
   int bottom_row = 0;
-  std::vector<std::string> items;  // items[0] holds no item; the last is "Regresar"
+  std::vector<std::string> items;    // items[0] holds no item; the last is "Regresar"
   std::vector<void (*)()> listings;  // one per item but the last
 };
 

@@ -41,12 +41,12 @@ enum class PageLineColour { Always15, NameOr11 };
 // What tells one search from another.
 struct NameSearch {
   CatalogueId catalogue = CatalogueId::QuickDisks;
-  std::size_t key_line = 0;          // index from 0 into the record's lines
-  std::string_view prompt;           // UTF-8, at (45,6) in colour 11
+  std::size_t key_line = 0;  // index from 0 into the record's lines
+  std::string_view prompt;   // UTF-8, at (45,6) in colour 11
   int field_width = 0;
-  int field_column = 0;              // on row 45
-  std::string_view count_text;       // after " Hay " and the match count
-  std::string_view not_found_text;   // on row 45 in colour 20
+  int field_column = 0;             // on row 45
+  std::string_view count_text;      // after " Hay " and the match count
+  std::string_view not_found_text;  // on row 45 in colour 20
   int not_found_column = 0;
   bool redraw_box_before_each_record = false;
   bool redraw_box_after_listing = true;

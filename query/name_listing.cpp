@@ -30,8 +30,8 @@ constexpr int kPromptColour = 11;
 constexpr int kNameColour = 15;
 constexpr int kNameColumn = 31;
 constexpr int kFirstNameRow = 6;
-constexpr int kLastNameRow = 36;  // the middle row of slot 11
-constexpr int kLastExitKey = 8;   // Esc to PgDn end the answer field
+constexpr int kLastNameRow = 36;      // the middle row of slot 11
+constexpr int kLastExitKey = 8;       // Esc to PgDn end the answer field
 constexpr std::size_t kNameLine = 0;  // the first line of every record
 constexpr int kEscResult = 0;
 
@@ -55,9 +55,7 @@ class NamePages {
     if (row_ > kLastNameRow) NextPage();
   }
 
-  void WritePageLine(int colour) const {
-    PrintIn(colour, 40, 62, " Página " + NumberText(page_));
-  }
+  void WritePageLine(int colour) const { PrintIn(colour, 40, 62, " Página " + NumberText(page_)); }
 
  private:
   void NextPage() {

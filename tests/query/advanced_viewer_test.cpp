@@ -112,7 +112,8 @@ TEST(AdvancedViewerScreen, StartUpScreen) {
 // "Salir" ends at once, the screen left as it is and the clock stopped by
 // the program itself; nothing is read, so missing count files do not matter.
 TEST(AdvancedViewerScreen, SalirEndsAtOnceWithTheScreenLeftShown) {
-  for (const std::string& keys : std::vector<std::string>{"s", "S", kDown + kDown + kDown + kEnter}) {
+  for (const std::string& keys :
+       std::vector<std::string>{"s", "S", kDown + kDown + kDown + kEnter}) {
     const QueryRun run = RunQuery(keys);
     const std::string label = "keys " + testing::PrintToString(keys);
     EXPECT_EQ(run.status, 0) << label;
@@ -126,7 +127,8 @@ TEST(AdvancedViewerScreen, SalirEndsAtOnceWithTheScreenLeftShown) {
   }
 }
 
-bool ShowsSecondaryMenu(const Screen& screen, int bottom_row, const std::vector<std::string>& items) {
+bool ShowsSecondaryMenu(const Screen& screen, int bottom_row,
+                        const std::vector<std::string>& items) {
   if (screen.Text(27, 2, 22) != "╔═══════ MENU ═══════╗") return false;
   if (screen.Text(bottom_row, 2, 22) != "╚════ SECUNDARIO ════╝") return false;
   if (screen.Attr(27, 10) != 0x0E || screen.Attr(bottom_row, 7) != 0x0E) return false;
@@ -186,6 +188,7 @@ TEST(AdvancedViewerMenus, SecondaryMenuKeys) {
     Next next;
     int beeps;
   } cases[] = {
+      // clang-format off
       {kQuickDisks + "t", Next::AllNames, 0},
       {kQuickDisks + "p", Next::TypePrompt, 0},
       {kQuickDisks + "r", Next::CatalogueMenu, 0},
@@ -203,7 +206,9 @@ TEST(AdvancedViewerMenus, SecondaryMenuKeys) {
       {kUtilities + "P", Next::CompanyPrompt, 0},
       {kUtilities + kThirdItem, Next::TypePrompt, 0},
       {kUtilities + "r", Next::CatalogueMenu, 0},
+      // clang-format on
   };
+
   for (const auto& c : cases) {
     const QueryRun run = RunQuery(c.keys, catalogues);
     const std::string label = "keys " + testing::PrintToString(c.keys);

@@ -67,8 +67,8 @@ TEST(ListAllNames, ElevenNamesAPage) {
       // The page line of the record before the page's last one.
       EXPECT_EQ(PageLine(screen), " Página " + NumberText(page)) << label;
       EXPECT_EQ(screen.Attr(40, 63), kBright) << label;
-      const std::string progress =
-          " Viendo" + NumberText(11 * page + 11) + " Nombres de" + NumberText(count) + " Registros.";
+      const std::string progress = " Viendo" + NumberText(11 * page + 11) + " Nombres de" +
+                                   NumberText(count) + " Registros.";
       EXPECT_EQ(MessageRow(screen), progress) << label;
       EXPECT_EQ(screen.Attr(45, 6), kCyan) << label;
     }
@@ -107,9 +107,8 @@ TEST(ListAllNames, StartsOnAnEmptyPanel) {
                                     QuickDisk("UN NOMBRE BASTANTE MAS LARGO", "Largo")};
   const QueryRun run = RunQuery(kQuickDisks + kFirstSearch + Typed("Largo") + kEnter + kAllNames,
                                 QuickDisksOnly(Files(disks)));
-  const int after_search = run.Find([](const Screen& s) {
-    return s.Text(NameRow(1), 31, 4) == "UN N";
-  });
+  const int after_search =
+      run.Find([](const Screen& s) { return s.Text(NameRow(1), 31, 4) == "UN N"; });
   ASSERT_GE(after_search, 0);
   EXPECT_EQ(ListedNames(run.Last()),
             (std::vector<std::string>{"B", "UN NOMBRE BASTANTE MAS LARGO"}));
@@ -119,11 +118,15 @@ TEST(ListAllNames, StartsOnAnEmptyPanel) {
 // and says what the listing shows: the names found, not found, or SAL.
 TEST(ListMatchingNames, WholeFieldCaseSensitiveComparison) {
   const std::vector<Lines> disks = {
-      QuickDisk("ZETA1", "Zeta"),          QuickDisk("ZETA2", "ZETA"),
-      QuickDisk("SALREC", "Sal"),          QuickDisk("BLANKSAL", " SAL"),
+      QuickDisk("ZETA1", "Zeta"),
+      QuickDisk("ZETA2", "ZETA"),
+      QuickDisk("SALREC", "Sal"),
+      QuickDisk("BLANKSAL", " SAL"),
       QuickDisk("PADDED", "SAL" + std::string(27, ' ')),  // left with Esc in a 30-wide field
-      QuickDisk("JUEGO1", "Juego"),        QuickDisk("JUEGO2", "Juego "),
-      QuickDisk("JUEGO3", "Juego"),        QuickDisk("BLANKS", std::string(29, ' ')),
+      QuickDisk("JUEGO1", "Juego"),
+      QuickDisk("JUEGO2", "Juego "),
+      QuickDisk("JUEGO3", "Juego"),
+      QuickDisk("BLANKS", std::string(29, ' ')),
   };
   enum class End { Listed, NotFound, Leave };
   const struct {
@@ -197,7 +200,9 @@ TEST(ListMatchingNames, PromptAndAnswerField) {
       {kGames + kFourthItem, kTypePrompt, 44, 30},
   };
   for (const auto& c : cases) {
-    const QueryRun run = RunQuery(c.keys + "Ab", GamesOnly(Files(games)));
+    // Caps Lock is on: "Ab" arrives as "aB"; the double quote and the other
+    // characters outside the set beep and leave the field as it is.
+    const QueryRun run = RunQuery(c.keys + "Ab" + "\"#@_'~^", GamesOnly(Files(games)));
     const std::string label = "keys " + testing::PrintToString(c.keys);
     const int first_key = run.Find([](const Screen& s) { return s.cursor_row == 45; });
     ASSERT_GE(first_key, 0) << label;
@@ -209,8 +214,9 @@ TEST(ListMatchingNames, PromptAndAnswerField) {
     for (int col = c.column; col < c.column + c.width; ++col) {
       EXPECT_EQ(typing.Attr(45, col), kBright) << label << " column " << col;
     }
-    // Caps Lock is on: "Ab" arrives as "aB".
-    EXPECT_EQ(run.Last().Text(45, c.column, 2), "aB") << label;
+    EXPECT_EQ(run.Last().Text(45, c.column, c.width), "aB" + std::string(c.width - 2, ' '))
+        << label;
+    EXPECT_EQ(run.beeps, 7) << label;
   }
 }
 
@@ -300,7 +306,7 @@ TEST(ListMatchingNames, EachSearch) {
 // it; the company search of the games draws the messages box first, so its
 // line stands alone.
 TEST(ListMatchingNames, MatchCountLineOverThePrompt) {
-  const std::string type = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // 26 of the 30 columns
+  const std::string type = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";    // 26 of the 30 columns
   const std::string company = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // all 25
   std::vector<Lines> disks, games;
   for (int i = 1; i <= 14; ++i) {
@@ -397,7 +403,9 @@ TEST(Listings, FileErrorsEndThroughFatalError) {
       {kQuickDisks + kFirstSearch + Typed("Juego") + kEnter, no_data, "File not found", {}},
       // The data file is opened only after the answer: SAL leaves first.
       {kQuickDisks + kFirstSearch + Typed("SAL") + kEnter, no_data, "", {}},
-      {kQuickDisks + kFirstSearch + Typed("Juego") + kEnter, short_data, "Input past end of file",
+      {kQuickDisks + kFirstSearch + Typed("Juego") + kEnter,
+       short_data,
+       "Input past end of file",
        {}},
       {kQuickDisks + kAllNames, short_data, "Input past end of file", {"ARKANOID", "TETRIS"}},
       {kQuickDisks + kAllNames, {std::string(""), std::nullopt}, "Input past end of file", {}},
