@@ -100,6 +100,26 @@ TEST(ListAllNames, ProgressLineShowsTheRecordBeingListed) {
   EXPECT_EQ(PageLine(run.Last()), " Página  1 ");
 }
 
+// A cursor or function key turns one page, and nothing of it reaches the
+// menu: Down's scan code would otherwise be read as P, the company search.
+TEST(ListAllNames, ExtendedKeyTurnsOnePage) {
+  std::vector<Lines> games;
+  for (int i = 1; i <= 22; ++i) games.push_back(Game(Name(i), "c", "d", "g"));
+  const std::string page_down = "\x1b[6~";
+  const QueryRun run = RunQuery(kGames + kAllNames + page_down + kDown, GamesOnly(Files(games)));
+  const int first = run.Find(ShowsPageChangePrompt);
+  ASSERT_GE(first, 0);
+  const Screen& second = run.screens.at(static_cast<std::size_t>(first + 1));
+  EXPECT_TRUE(ShowsPageChangePrompt(second));
+  EXPECT_EQ(SlotNames(second).front(), Name(12));
+  const Screen& end = run.Last();
+  EXPECT_EQ(end.Text(27, 10, 6), " MENU ");
+  EXPECT_EQ(end.Attr(30, 4), 0x1Fu);  // the bar on item 1, no search started
+  EXPECT_EQ(MessageRow(end), "");
+  EXPECT_EQ(PageLine(end), " Página  2 ");
+  EXPECT_EQ(run.beeps, 0);
+}
+
 // Every listing starts on an empty panel: a longer name left by a search
 // does not show through a shorter one listed in its slot.
 TEST(ListAllNames, StartsOnAnEmptyPanel) {
