@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "menu/dos_shell.h"
+#include "menu/miniview_export.h"
+#include "menu/uninstall.h"
 #include "platform/clock.h"
 #include "platform/command.h"
 #include "platform/machine.h"
@@ -294,15 +297,22 @@ void RunMainMenu() {
       case 10:
         RunScreenSaver();
         break;
+      case 9:
+        MiniViewExport();
+        break;
       case 12:
         CreditsPanel();
+        break;
+      case 13:
+        DosShell();
+        break;
+      case 14:
+        Uninstaller();
         break;
       case 15:
         StopClock();
         EndProgram(0);
       default:
-        // Mini-View (9), DosShell (13) and Desinstalar programa (14) come
-        // back to a rebuilt main screen.
         break;
     }
   }

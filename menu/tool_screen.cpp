@@ -52,8 +52,8 @@ void BuildToolScreen(const ToolScreen& screen) {
 }
 
 int ToolMenu(const std::vector<std::string>& items) {
-  return PickList(static_cast<int>(items.size()) - 1, items, 5, 4, ColorAttr(3, 0),
-                  ColorAttr(4, 0), ColorAttr(31, 0), 0);
+  return PickList(static_cast<int>(items.size()) - 1, items, 5, 4, ColorAttr(3, 0), ColorAttr(4, 0),
+                  ColorAttr(31, 0), 0);
 }
 
 std::string ReadOneKey() { return Pc().ReadKey(); }

@@ -19,8 +19,8 @@ namespace {
 using test::Installation;
 using test::ToolRun;
 
-const std::string kDriverHut = TextLine("C:") + TextLine("CD \\FICHALIA") +
-                               TextLine("DELTREE /Y FICHALIA");
+const std::string kDriverHut =
+    TextLine("C:") + TextLine("CD \\FICHALIA") + TextLine("DELTREE /Y FICHALIA");
 
 TEST(DosShell, RoundTripThroughTheInteractiveInterpreter) {
   // Caps Lock is on, so the letters typed here arrive as capitals: the user

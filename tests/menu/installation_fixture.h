@@ -31,7 +31,7 @@ struct ToolRun {
   std::int64_t waited_us = 0;  // time the fake clock moved on
   std::vector<std::string> commands;
   std::vector<Screen> screens;
-  Screen last;                 // the video state at the end
+  Screen last;  // the video state at the end
 
   // The first screen (from the given one on) where the text stands at the place.
   const Screen* FindScreen(int row, int column, std::string_view text, std::size_t from = 0) const {
@@ -69,9 +69,7 @@ class Installation {
   fs::path Folder() const { return machine_.DriveFolder('C') / "FICHALIA"; }
   fs::path Drive(char drive) const { return machine_.DriveFolder(drive); }
 
-  void Put(std::string_view name, std::string_view bytes) const {
-    PutFile(Folder() / name, bytes);
-  }
+  void Put(std::string_view name, std::string_view bytes) const { PutFile(Folder() / name, bytes); }
   static void PutFile(const fs::path& path, std::string_view bytes) {
     fs::create_directories(path.parent_path());
     WriteWholeFile(path, bytes);

@@ -243,8 +243,7 @@ TEST(MainMenu, ItemsByLetterAndByBar) {
       {"r", Launch("RESTORE")},
       {"A", Launch("AYUDA")},
       {"S", Launch(saver)},
-      {"M", {}},  // Mini-View: a rebuilt screen for now
-      {"D", {}},  // DosShell: likewise
+      {"M\x1b", {}},  // Mini-View: Esc in the export menu goes back
       {"C ", {}},
       {"EO", Launch("QDSKENT")},
       {"VD", Launch("QDSKLST")},
@@ -252,7 +251,7 @@ TEST(MainMenu, ItemsByLetterAndByBar) {
       {downs(4), Launch("FXQUERY")},
       {downs(5), Launch("FXSTATS")},
       {downs(6), Launch("BACKUP")},
-      {downs(13), {}},  // Desinstalar programa: a rebuilt screen for now
+      {downs(13) + "\x1b", {}},  // Desinstalar programa: Esc in its menu goes back
       {"X", {}},        // no item begins with X: a beep, the menu stays
   };
   for (const Case& c : cases) {
@@ -270,7 +269,14 @@ TEST(MainMenu, LettersOfLaterItemsSelectTheFirstItemWithThatLetter) {
   EXPECT_EQ(RunMenu("V").screens.back().Text(45, 8, 14), " VISUALIZADOR ");
   EXPECT_EQ(RunMenu("E").screens.back().Text(45, 10, 10), " EDITORES ");
   EXPECT_EQ(RunMenu("b").commands, Launch("BORRA"));
-  EXPECT_EQ(RunMenu("d").commands, std::vector<std::string>{});
+  // DosShell looks for DRIVER.HUT first, which this machine lacks.
+  const Session shell = RunMenu("d");
+  EXPECT_TRUE(shell.commands.empty());
+  bool reported = false;
+  for (const std::string& row : shell.screens.back().rows) {
+    reported = reported || row.find("File not found in module MENU") != std::string::npos;
+  }
+  EXPECT_TRUE(reported);
   EXPECT_EQ(RunMenu("s").commands, Launch(ScreenSaverForTicks(TicksAt(kStartTime))));
 }
 

@@ -148,8 +148,8 @@ TEST(MiniViewExport, FullExportCopiesTheCatalogueAndTheViewerByteForByte) {
   // The viewer is back under its stored name; the renames went through DOS.
   EXPECT_EQ(installation.Get("MINIVIEW.IMP"), kViewer);
   EXPECT_FALSE(installation.Has("MINIVIEW.EXE"));
-  EXPECT_EQ(run.commands,
-            (std::vector<std::string>{"REN MINIVIEW.IMP MINIVIEW.EXE", "REN MINIVIEW.EXE MINIVIEW.IMP"}));
+  EXPECT_EQ(run.commands, (std::vector<std::string>{"REN MINIVIEW.IMP MINIVIEW.EXE",
+                                                    "REN MINIVIEW.EXE MINIVIEW.IMP"}));
   EXPECT_FALSE(installation.Has("MINIVIEW.DAT"));  // no work file in a full export
 
   // The screen in the export menu again: the mode and drive questions, then
@@ -158,7 +158,8 @@ TEST(MiniViewExport, FullExportCopiesTheCatalogueAndTheViewerByteForByte) {
   ASSERT_NE(run.FindScreen(30, 9, "Presione la tecla 1 ó 2....."), nullptr);
   const Screen* ready = run.FindScreen(23, 11, "Pulse una tecla cuando este listo.......");
   ASSERT_NE(ready, nullptr);
-  EXPECT_EQ(ready->Text(20, 9, 63), "El Mini-View y los archivos de datos se copiarán a la unidad A:");
+  EXPECT_EQ(ready->Text(20, 9, 63),
+            "El Mini-View y los archivos de datos se copiarán a la unidad A:");
   const Screen& done = run.screens[run.screens.size() - 2];  // where Salir is read
   EXPECT_EQ(done.Text(20, 9, 27), kSuccess);
   EXPECT_EQ(done.Text(23, 9, 60), "Para hacerlo funcionar ha de poner MINIVIEW, desde la unidad");
@@ -235,7 +236,8 @@ TEST(MiniViewExport, SelectedRecordsOneAndThree) {
   EXPECT_EQ(run.status, 0);
 
   const auto floppy = installation.Drive('B');
-  EXPECT_EQ(ReadWholeFile(floppy / "MINIVIEW.DAT"), RecordLines(kRecords[0]) + RecordLines(kRecords[2]));
+  EXPECT_EQ(ReadWholeFile(floppy / "MINIVIEW.DAT"),
+            RecordLines(kRecords[0]) + RecordLines(kRecords[2]));
   EXPECT_EQ(ReadWholeFile(floppy / "MINIVIEW.CON"), "2\r\n");
   EXPECT_EQ(ReadWholeFile(floppy / "MINIVIEW.EXE"), kViewer);
   EXPECT_TRUE(fs::is_empty(installation.Drive('A')));
@@ -259,7 +261,8 @@ TEST(MiniViewExport, SelectedRecordsOneAndThree) {
   EXPECT_EQ(second->Text(23, 10, 34), "DOS                               ");
   EXPECT_EQ(second->Text(35, 7, 27), " Registros escogidos =  1  ");
   // After the last record: the count chosen and the last ready key.
-  const Screen* ready = run.FindScreen(22, 10, "Pulse una tecla para iniciar copia en la unidad escogida...");
+  const Screen* ready =
+      run.FindScreen(22, 10, "Pulse una tecla para iniciar copia en la unidad escogida...");
   ASSERT_NE(ready, nullptr);
   EXPECT_EQ(ready->Text(20, 10, 23), "Registros escogidos  2 ");
   EXPECT_EQ(ready->Text(35, 5, 5), "╚════");  // the counter went with the box
@@ -271,7 +274,9 @@ TEST(MiniViewExport, SelectedRecordsOneAndThree) {
 TEST(MiniViewExport, ASecondSelectionAfterOneAbandonedHoldsOnlyItsOwnChoices) {
   // The first selection takes all three and is left with Q at the last
   // ready key; the second takes record 2 only.
-  Installation installation("C2\r1 SSSq" "C2\r1 NSN ");
+  Installation installation(
+      "C2\r1 SSSq"
+      "C2\r1 NSN ");
   PutCatalogue(installation);
   const ToolRun run = RunExport(installation);
   EXPECT_EQ(run.status, 3);
