@@ -10,6 +10,7 @@
 
 #include "catalogue/catalogue.h"
 #include "editors/form.h"
+#include "tests/menu/run_process.h"
 #include "tests/viewers/viewer_testing.h"
 #include "viewers/viewer.h"
 
@@ -519,6 +520,61 @@ TEST(FormViewersTest, FileFaultsEndThroughFatalError) {
     const ViewerRun run = View(viewer, "k", std::nullopt, std::nullopt);
     EXPECT_EQ(run.Last().Text(38, 57, 3), "SAL") << viewer.module;
     EXPECT_EQ(run.Last().Text(13, 66, 9), Blanks(9)) << viewer.module;  // no count texts
+  }
+}
+
+// Records saved by each editor are what its viewer finds, at the places
+// where the editor asked for them. The second record's name is left with Esc
+// in the editor (padded to its width): only TOOLLST, whose field is as wide,
+// finds it with a look-up also left with Esc.
+TEST(FormViewersAfterEditorsTest, FindWhatTheEditorsSaved) {
+  const Record complete = {"ARKANOID", "Taito", "Erbe", "Arcade", "286",   "1",     "1",
+                           "Doble",    "NO",    "0",    "VGA",    "Adlib", "Raton", "Bueno",
+                           "c1",       "c2",    "c3",   "c4",     "c5",    "c6",    "c7"};
+  const Record loan = {"JUAN",     "Calle Mayor 1",
+                       "555 1234", "Tetris",
+                       "Doom",     "Lemmings",
+                       "Pang",     "Arkanoid",
+                       "n1",       "n2",
+                       "n3",       "n4",
+                       "n5",       "n6",
+                       "n7"};
+  const struct {
+    const FormViewer& viewer;
+    std::function<void()> editor;
+    std::string editor_module;
+    Record record;
+    bool finds_padded_name;
+  } cases[] = {
+      {Viewers()[0], RunGameEditor, "GAMEENT", complete, false},
+      {Viewers()[1], RunUtilityEditor, "TOOLENT", complete, true},
+      {Viewers()[2], RunLoanEditor, "LOANENT", loan, false},
+  };
+  for (const auto& c : cases) {
+    std::string editor_keys;
+    for (const std::string& value : c.record) editor_keys += Answer(value);
+    editor_keys += Answer("S") + Answer("S") + Typed("PAD") + "\x1b";
+    for (std::size_t line = 1; line < c.record.size(); ++line) editor_keys += "\x1b";
+    editor_keys += Answer("S") + Answer("N");
+    const std::string viewer_keys =
+        Answer(c.record[0]) + Answer("S") + Typed("PAD") + "\x1b" + Answer("N");
+
+    TestMachine machine(editor_keys + viewer_keys);
+    test::WriteWholeFile(machine.DriveFolder('C') / c.viewer.count_file, "0\r\n");
+    ASSERT_EQ(machine.Run(c.editor_module, c.editor), 0) << c.editor_module;
+    const std::size_t editor_screens = machine.Screens().size();
+    ASSERT_EQ(machine.Run(c.viewer.module, c.viewer.run), 0) << c.viewer.module;
+    const std::vector<Screen> screens = machine.Screens();
+
+    const std::size_t found = editor_screens + static_cast<std::size_t>(Length(c.record[0])) + 1;
+    ExpectValues(c.viewer, screens.at(found), c.record, "the typed record");
+    EXPECT_EQ(screens.at(found).Text(15, 64, 3), " 2 ") << c.viewer.module;
+    const Screen& end = screens.back();
+    if (c.finds_padded_name) {
+      EXPECT_EQ(end.Text(13, 12, 38), "PAD" + Blanks(35)) << c.viewer.module;
+    } else {
+      EXPECT_TRUE(ShowsNotFound(end)) << c.viewer.module;
+    }
   }
 }
 
