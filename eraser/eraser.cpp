@@ -2,6 +2,7 @@
 #include "eraser/eraser.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,8 +143,13 @@ Next ConfirmDeleteAll(const Catalogue& catalogue) {
   }
 }
 
+// The panel counts 0, 1, 2, ... up to the count in one place. Nothing waits
+// between the numbers, so only the last one is ever shown: print that one
+// (the whole part of the count; nothing for a negative count), which keeps a
+// huge count from a damaged count file from holding the program up.
 void CountUp(int column, float count) {
-  for (double shown = 0; shown <= count; shown += 1) PrintAt(kCountRow, column, NumberText(shown));
+  if (!(count >= 0)) return;
+  PrintAt(kCountRow, column, NumberText(std::floor(static_cast<double>(count))));
 }
 
 }  // namespace

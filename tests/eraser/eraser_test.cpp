@@ -74,6 +74,22 @@ TEST(Eraser, CountsCountUpInTheirPanelsAndTheMenuLoops) {
   EXPECT_EQ(screens.back().Text(17, 4, 25), "Borra datos del O. Rápido");
 }
 
+// A damaged count file may hold any number: the panel shows its whole part at
+// once, however large, and a negative count shows nothing.
+TEST(Eraser, HugeFractionalAndNegativeCountsShowAtOnce) {
+  EraserRun run{std::string(kExit)};
+  run.WriteFile("CONRAP.CON", "1E+30\r\n");
+  run.WriteFile("CONJUG.CON", "2.5\r\n");
+  run.WriteFile("DISPRES.CON", "-3\r\n");
+  ASSERT_EQ(run.Run(), 0);
+  const std::vector<Screen> screens = run.Screens();
+  ASSERT_FALSE(screens.empty());
+  const Screen& screen = screens.front();
+  EXPECT_TRUE(Shows(screen, 34, 5, " 1E+30 ", kWhite)) << AllText(screen);
+  EXPECT_TRUE(Shows(screen, 34, 25, " 2 ", kWhite));
+  EXPECT_EQ(screen.Text(34, 64, 6), std::string(6, ' '));
+}
+
 // One record of `catalogue` named AAA whose other lines differ from the
 // first AAA's.
 Record SecondAaa(const Catalogue& catalogue) {
