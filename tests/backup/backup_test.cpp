@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "copy_run.h"
+#include "tests/support/full_disk.h"
 
 namespace fx::testing_backup {
 namespace {
@@ -182,29 +183,6 @@ TEST(Backup, FailedSecondCopyKeepsTheEarlierBackupWhole) {
   EXPECT_TRUE(TextAt(end, 34, 58, "50% acabado", kPercentAttr));
   EXPECT_GT(run.bells(), 0);
 }
-
-// Writes that would make a file larger than `limit_bytes` fail as on a full
-// disk, for the life of the guard.
-class FullDiskAt {
- public:
-  explicit FullDiskAt(rlim_t limit_bytes) {
-    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = limit_bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FullDiskAt() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_signal_);
-  }
-  FullDiskAt(const FullDiskAt&) = delete;
-  FullDiskAt& operator=(const FullDiskAt&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_signal_)(int) = nullptr;
-};
 
 TEST(Backup, FloppyFullDuringTheDataCopyKeepsTheEarlierBackup) {
   // A data file larger than anything else the run writes (the screens), so

@@ -13,6 +13,7 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/testing.h"
+#include "tests/support/full_disk.h"
 
 namespace fx {
 namespace {
@@ -204,29 +205,6 @@ TEST_F(CatalogueFiles, AppendStartsAtACtrlZInTheLast128Bytes) {
   std::string screen = RunForScreen([&] { reader.Next(got); });
   EXPECT_NE(screen.find("Input past end of file"), std::string::npos) << screen;
 }
-
-// Writes beyond `limit_bytes` fail as on a full disk (the file size limit of
-// the process, which DOS reports as "Disk full"), for the life of the guard.
-class FullDiskAt {
- public:
-  explicit FullDiskAt(rlim_t limit_bytes) {
-    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = limit_bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FullDiskAt() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_signal_);
-  }
-  FullDiskAt(const FullDiskAt&) = delete;
-  FullDiskAt& operator=(const FullDiskAt&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_signal_)(int) = nullptr;
-};
 
 TEST_F(CatalogueFiles, AFullDiskDuringAnAppendLeavesTheFileAsItWas) {
   const Catalogue& games = CatalogueFor(CatalogueId::Games);

@@ -18,6 +18,7 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
+#include "tests/support/full_disk.h"
 
 namespace fx {
 namespace {
@@ -439,30 +440,6 @@ TEST(QuickDiskEditor, DataFileThatCannotBeWrittenLeavesTheCountAlone) {
   for (const std::string& row : run.Now().rows) all += row + "\n";
   EXPECT_NE(all.find("in module QDSKENT"), std::string::npos) << all;
 }
-
-// Writes that would make a file larger than `limit_bytes` fail as on a full
-// disk (the process's file size limit, which DOS reports as "Disk full"),
-// for the life of the guard.
-class FullDiskAt {
- public:
-  explicit FullDiskAt(rlim_t limit_bytes) {
-    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = limit_bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FullDiskAt() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_signal_);
-  }
-  FullDiskAt(const FullDiskAt&) = delete;
-  FullDiskAt& operator=(const FullDiskAt&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_signal_)(int) = nullptr;
-};
 
 TEST(QuickDiskEditor, FullDiskDuringTheSaveKeepsBothFiles) {
   // The data file is made larger than everything else the run writes (the

@@ -13,6 +13,7 @@
 
 #include "catalogue/catalogue.h"
 #include "eraser_testing.h"
+#include "tests/support/full_disk.h"
 
 namespace fx {
 namespace {
@@ -326,30 +327,6 @@ TEST(Eraser, LinesBeyondTheCountAreNotWrittenBack) {
   EXPECT_EQ(run.ReadFile("RAPIDISC.DAT"), DataBytes({bbb}));
   EXPECT_EQ(run.ReadFile("CONRAP.CON"), "1\r\n");
 }
-
-// Writes that would make a file larger than `limit_bytes` fail as on a full
-// disk (the process's file size limit, which DOS reports as "Disk full"),
-// for the life of the guard.
-class FullDiskAt {
- public:
-  explicit FullDiskAt(rlim_t limit_bytes) {
-    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = limit_bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FullDiskAt() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_signal_);
-  }
-  FullDiskAt(const FullDiskAt&) = delete;
-  FullDiskAt& operator=(const FullDiskAt&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_signal_)(int) = nullptr;
-};
 
 TEST(Eraser, FailuresEndTheProgramWithTheFilesAsTheyWere) {
   const Record aaa = MakeRecord(QuickDisks(), "AAA");
