@@ -1,0 +1,4 @@
+#include "help/help.h"
+#include "platform/program.h"
+
+int main() { return fx::RunProgram("AYUDA", fx::HelpMain); }
