@@ -33,7 +33,7 @@ constexpr std::string_view kNotFound =
 constexpr std::string_view kPrinterOff = " * No tiene la impresora encendida o no la posee *";
 constexpr std::string_view kContinue = "* ¿Desea continuar en esta sección? S/N";
 
-const UtilityMenuScreen& Screen() { return UtilityMenuScreenFor(UtilityProgram::Printer); }
+const UtilityMenuScreen& PrinterScreen() { return UtilityMenuScreenFor(UtilityProgram::Printer); }
 
 void Message(int column, std::string_view utf8) {
   Color(kQuestionColour);
@@ -106,7 +106,7 @@ struct SectionVisit {
   int sheet_count = 0;  // records of print-alls since the last form feed
 };
 
-// Steps 2 to 9: the name question, the look-up, one record printed, and the
+// The name question, the look-up, one record printed, and the
 // continue question.
 Next NameQuestion(SectionVisit& visit) {
   visit.run_count = 0;
@@ -153,7 +153,7 @@ Next NameQuestion(SectionVisit& visit) {
   return Next::PrintAllConfirmation;  // Esc left the field blank
 }
 
-// Step 10: asked over the question row as it stands.
+// The print-all confirmation, asked over the question row as it stands.
 Next PrintAllConfirmation() {
   Message(5, "¿Está seguro de querer imprimir todo? S/N");
   const std::string answer = AskField(YesNoSet, 1, 47);
@@ -164,7 +164,7 @@ Next PrintAllConfirmation() {
   return Next::PrintAll;  // S, or the blank that Esc leaves
 }
 
-// Steps 11 to 14: every record in file order, then the continue question.
+// The print-all: every record in file order, then the continue question.
 Next PrintAll(SectionVisit& visit) {
   const PrintSection& section = visit.section;
   const float announced = ReadRecordCount(visit.catalogue);
@@ -222,9 +222,9 @@ const PrintSection& PrintSectionFor(CatalogueId catalogue) {
   return kSections[0];
 }
 
-void DrawPrinterQuestionsBox() { DrawUtilityQuestionsBox(Screen()); }
+void DrawPrinterQuestionsBox() { DrawUtilityQuestionsBox(PrinterScreen()); }
 
-void DrawPrinterProgressBox() { DrawUtilityProgressBox(Screen()); }
+void DrawPrinterProgressBox() { DrawUtilityProgressBox(PrinterScreen()); }
 
 void RunPrintSection(const PrintSection& section, PrinterDevice& printer) {
   const Catalogue& catalogue = CatalogueFor(section.catalogue);
@@ -269,7 +269,7 @@ void PrinterMain() {
 }
 
 void PrinterMain(PrinterDevice& printer) {
-  const UtilityMenuScreen& screen = Screen();
+  const UtilityMenuScreen& screen = PrinterScreen();
   DrawUtilityMenuScreen(screen);
   for (;;) {
     DrawPrinterProgressBox();
