@@ -275,14 +275,57 @@ TEST_F(TmuxTest, ChildProgramAndBackThenACleanEnd) {
   ExpectRestored(ReadFile(log));
 }
 
-// On SIGTERM the terminal gets back what the program changed: extended keys
-// off, the cursor shown, keypad off, the alternate screen left.
+// On SIGTERM and SIGHUP the terminal gets back what the program changed:
+// extended keys off, the cursor shown, keypad off, the alternate screen left.
 TEST_F(TmuxTest, TerminationRestoresTheTerminal) {
   const std::string pid = Format("#{pane_pid}");
   ASSERT_FALSE(pid.empty());
   const std::string log = LogOutput();
   Shell("kill -TERM " + pid);
   EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead}") == "1\n"; }));
+  EXPECT_EQ(Format("#{alternate_on}"), "0\n");
+  ExpectRestored(ReadFile(log));
+}
+
+TEST_F(TmuxTest, HangUpRestoresTheTerminal) {
+  const std::string pid = Format("#{pane_pid}");
+  ASSERT_FALSE(pid.empty());
+  const std::string log = LogOutput();
+  Shell("kill -HUP " + pid);
+  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead}") == "1\n"; }));
+  EXPECT_EQ(Format("#{alternate_on}"), "0\n");
+  ExpectRestored(ReadFile(log));
+}
+
+// FatalError writes its report on the program's own screen, from the
+// cursor, waits for one key and ends with status 0, the terminal restored.
+TEST_F(TmuxTest, FatalErrorReportsOnTheScreenThenRestores) {
+  const std::string log = LogOutput();
+  Keys("F");
+  EXPECT_TRUE(WaitFor([&] {
+    return Row(15).find("Hit any key to return to system") != std::string::npos;
+  })) << Capture();
+  EXPECT_TRUE(std::regex_match(
+      Row(13), std::regex("File not found in module DEMO     at address [0-9A-F]{4}:[0-9A-F]{4} *")))
+      << Row(13);
+  EXPECT_EQ(Format("#{pane_dead}"), "0\n");
+  // After the pause in which typed keys are dropped, one key ends it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  Keys("z");
+  // tmux may mark the pane dead a moment before it knows the status.
+  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead_status}") == "0\n"; }))
+      << Format("#{pane_dead_status}");
+  EXPECT_EQ(Format("#{alternate_on}"), "0\n");
+  ExpectRestored(ReadFile(log));
+}
+
+// An exception that escapes the program ends it with the terminal restored.
+TEST_F(TmuxTest, AnExceptionRestoresTheTerminal) {
+  const std::string log = LogOutput();
+  Keys("E");
+  // tmux may mark the pane dead a moment before it knows the status.
+  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead_status}") == "70\n"; }))
+      << Format("#{pane_dead_status}");
   EXPECT_EQ(Format("#{alternate_on}"), "0\n");
   ExpectRestored(ReadFile(log));
 }

@@ -3,10 +3,13 @@
 // in colours and a running clock; it shows the code of every key read and
 // ends on "q" (or when its input ends). "c" runs a copy of itself as a child
 // program, the way the launcher does, and takes the terminal back after it.
+// "F" ends it through FatalError and "E" with an internal exception, the
+// other ways out of a program.
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "platform/clock.h"
@@ -83,20 +86,17 @@ int main(int argc, char** argv) {
   if (is_child) pc.video().PrintAt(20, 2, "HIJO");
   pc.SetTickVector(ClockTick);
   std::string codes;
-  int status = 0;
-  try {
+  const int status = fx::RunProgramInProcess("DEMO", [&] {
     for (;;) {
       const int code = pc.ReadKeyCode();
       if (code == 'q') break;
+      if (code == 'F') fx::FatalError(fx::DosError::FileNotFound);
+      if (code == 'E') throw std::runtime_error("demo failure");
       if (code == 'c' && !is_child) RunChild(pc, argv[0]);
       codes += std::to_string(code) + " ";
       pc.video().PrintAt(10, 10, codes.substr(codes.size() > 70 ? codes.size() - 70 : 0));
     }
-  } catch (const fx::ProgramExit& exit) {
-    status = exit.status;
-  }
-  pc.SetTickVector(nullptr);
-  pc.Shutdown(fx::ScreenReason::Exit);
+  });
   fx::RemoveMachine();
   return status;
 }
