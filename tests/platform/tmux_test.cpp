@@ -237,10 +237,13 @@ TEST_F(TmuxTest, KeysAsTheTerminalSendsThem) {
 }
 
 TEST_F(TmuxTest, TooSmallTerminalShowsTheSizeNeededAndComesBack) {
+  const std::string log = LogOutput();
   Tmux("resize-window -t demo -x 80 -y 24");
   EXPECT_TRUE(WaitFor([&] {
     return Capture().find("Se necesita un terminal de 80x50") != std::string::npos;
   })) << Capture();
+  // The window was asked to grow to the size needed (xterm's request).
+  EXPECT_NE(Shell("cat '" + log + "'").find("\x1b[8;50;80t"), std::string::npos);
   Tmux("resize-window -t demo -x 80 -y 50");
   EXPECT_TRUE(WaitFor([&] { return Row(4).find("PARPADEO") != std::string::npos; })) << Capture();
 }
@@ -265,6 +268,12 @@ TEST_F(TmuxTest, ChildProgramAndBackThenACleanEnd) {
     return child != std::string::npos && between.find("PARPADEO", child) != std::string::npos;
   }));
   EXPECT_EQ(between.find("\x1b[?1049l"), std::string::npos);
+  // The child gave back extended keys and keypad mode at its end; the
+  // parent switched both on again when it took the terminal back.
+  const std::size_t child_end = between.rfind("\x1b[>4;0m");
+  ASSERT_NE(child_end, std::string::npos);
+  EXPECT_NE(between.find("\x1b[>4;1m", child_end), std::string::npos);
+  EXPECT_NE(between.find("\x1b[?1h", child_end), std::string::npos);
   Tmux("pipe-pane -t demo");
   Keys("x");
   EXPECT_TRUE(WaitFor([&] { return Row(10).find("97 99 120 ") != std::string::npos; })) << Row(10);
