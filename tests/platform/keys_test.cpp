@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -193,6 +194,66 @@ TEST(KeyDecoder, EscapeInATerminal) {
           {"\x1bO", {27, 'O'}},
       },
       Terminal());
+}
+
+// Bytes that arrive at given times (ms); a wait for a byte lets time pass
+// up to its timeout, so the decoder's own waits decide what it sees.
+class TimedByteSource : public ByteSource {
+ public:
+  explicit TimedByteSource(std::vector<std::pair<int, char>> arrivals)
+      : arrivals_(std::move(arrivals)) {}
+  int Get(int timeout_ms) override {
+    if (!pushed_back_.empty()) {
+      const int byte = pushed_back_.back();
+      pushed_back_.pop_back();
+      return byte;
+    }
+    if (next_ >= arrivals_.size()) return kEnd;
+    const auto [at_ms, byte] = arrivals_[next_];
+    if (timeout_ms >= 0 && at_ms > now_ms_ + timeout_ms) {
+      now_ms_ += timeout_ms;
+      return kTimeout;
+    }
+    now_ms_ = std::max(now_ms_, at_ms);
+    ++next_;
+    return static_cast<unsigned char>(byte);
+  }
+  void Unget(std::uint8_t byte) override { pushed_back_.push_back(byte); }
+
+ private:
+  std::vector<std::pair<int, char>> arrivals_;
+  std::size_t next_ = 0;
+  int now_ms_ = 0;
+  std::vector<std::uint8_t> pushed_back_;
+};
+
+// In a terminal Esc is told from the start of a sequence or Alt+key within
+// about 25 ms: a byte that follows sooner belongs to it, a later one is a
+// key of its own.
+TEST(KeyDecoder, EscapeTimingInATerminal) {
+  struct TimedCase {
+    std::vector<std::pair<int, char>> arrivals;
+    std::vector<int> keys;
+  };
+  const std::vector<TimedCase> cases = {
+      {{{0, '\x1b'}, {40, 'x'}}, {27, 'x'}},
+      {{{0, '\x1b'}, {10, 'x'}}, {-45}},
+      {{{0, '\x1b'}, {20, 'x'}}, {-45}},
+      {{{0, '\x1b'}, {200, '['}, {200, 'A'}}, {27, '[', 'A'}},
+      {{{0, '\x1b'}, {5, '['}, {10, 'A'}}, {-72}},
+      {{{0, '\x1b'}, {5, 'O'}, {10, 'P'}}, {-59}},
+      {{{0, '\x1b'}, {1000, '\x1b'}}, {27, 27}},
+  };
+  for (const TimedCase& test : cases) {
+    TimedByteSource source(test.arrivals);
+    KeyDecoder decoder(source, Terminal());
+    std::vector<int> keys;
+    for (std::optional<int> key; (key = decoder.Next(-1));) keys.push_back(*key);
+    std::string bytes;
+    for (const auto& [at_ms, byte] : test.arrivals)
+      bytes += std::to_string(at_ms) + "ms:" + Printable(std::string(1, byte));
+    EXPECT_EQ(keys, test.keys) << bytes;
+  }
 }
 
 // Headless decoding never depends on timing: Esc is a key by itself unless
