@@ -228,6 +228,26 @@ TEST(Eraser, OnlySAndNActAtEitherQuestionAndNAsksTheNameAnew) {
   EXPECT_TRUE(Shows(LastMenu(screens), 44, 5, kBlankQuestion, 0x09));
 }
 
+// Del and Ctrl+Left arrive as a 0 and the scan codes of S and s: read as two
+// keys, the second would confirm the deletion.
+TEST(Eraser, CursorKeysWithTheScanCodeOfSAnswerNeitherQuestion) {
+  const std::vector<Record> records = {MakeRecord(QuickDisks(), "AAA"),
+                                       MakeRecord(QuickDisks(), "BBB")};
+  struct Case {
+    const char* key_name;
+    std::string_view keys;
+  };
+  for (const Case& key : {Case{"Del", "\x1b[3~"}, Case{"Ctrl+Left", "\x1b[1;5D"}}) {
+    const std::string twice = std::string(key.keys) + std::string(key.keys);
+    EraserRun run(MenuItem(1) + NameKeys("AAA") + twice + "n" + NameKeys("TODO") + twice + "n" +
+                  NameKeys("SAL") + std::string(kExit));
+    run.WriteCatalogue(QuickDisks(), records);
+    EXPECT_EQ(run.Run(), 0) << key.key_name;
+    EXPECT_EQ(run.ReadFile("RAPIDISC.DAT"), DataBytes(records)) << key.key_name;
+    EXPECT_EQ(run.ReadFile("CONRAP.CON"), "2\r\n") << key.key_name;
+  }
+}
+
 TEST(Eraser, ACountOfZeroAsksNothingAndLeavesTheDataFileAlone) {
   EraserRun run(MenuItem(1) + std::string(kExit));
   run.WriteFile("RAPIDISC.DAT", "not read\r\n");
