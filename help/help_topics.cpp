@@ -87,7 +87,7 @@ constexpr HelpLine kPrinterLines[] = {
     {10, 34, 12, "datos que usted halla editado anteriormente"},
     {11, 34, 12, "en cualquiera de los 4 organizadores. El "},
     {12, 34, 12, "impresor es un solo programa que sirve para"},
-    {13, 34, 12, "imprimir los datos de todos ellos."},
+    {13, 34, 12, "todos ellos, salvo el de Discos Prestados."},
     {15, 34, 10, "Como utilizar el Impresor de Datos:"},
     {17, 36, 12, "Al entrar en el impresor aparecerá un"},
     {18, 34, 12, "menú en el que elegirá el organizador cuyos"},
@@ -103,10 +103,10 @@ constexpr HelpLine kPrinterLines[] = {
     {30, 34, 12, "si no es así, aparecerá en la pantalla un"},
     {31, 34, 12, "mensaje de error que se lo indicará."},
     {34, 36, 12, "Cuando haya terminado de imprimir escriba"},
-    {35, 34, 12, "SAL y volverá al menú principal del Ficha-"},
-    {36, 34, 12, "lia, desde el que podrá elegir cualquier"},
-    {37, 34, 12, "otra opción del programa o bien salir al"},
-    {38, 34, 12, "Dos."},
+    {35, 34, 12, "SAL y volverá al menú del Impresor, desde"},
+    {36, 34, 12, "el que podrá imprimir los datos de otro"},
+    {37, 34, 12, "organizador o bien volver al menú princi-"},
+    {38, 34, 12, "pal del Fichalia."},
 };
 
 constexpr HelpLine kEraserLines[] = {

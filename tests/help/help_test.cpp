@@ -203,7 +203,10 @@ void ExpectWindowLayout(const HelpTopic& topic) {
       case 10:  // heading
         EXPECT_EQ(line.column, 34) << what;
         break;
-      case 12:  // body
+      case 12:  // body: 43 cells from column 34, 41 from column 36
+        EXPECT_TRUE(line.column == 34 || line.column == 36) << what;
+        EXPECT_LE(line.column - 34 + Width(line.text), 43) << what << ": body line too long";
+        break;
       case 13:  // list
         EXPECT_TRUE(line.column == 34 || line.column == 36) << what;
         break;
@@ -290,6 +293,49 @@ TEST(HelpTopics, EditorsTopicInFull) {
   ASSERT_EQ(topic.lines.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(Describe(topic.lines[i]), Describe(expected[i]));
+  }
+}
+
+// A topic's text as one paragraph: lines joined, words split at a line end
+// with a hyphen put together again.
+std::string Running(const HelpTopic& topic) {
+  std::string text;
+  for (const HelpLine& line : topic.lines) {
+    std::string_view piece = line.text;
+    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    if (!text.empty() && text.back() == '-') {
+      text.pop_back();
+    } else if (!text.empty()) {
+      text += ' ';
+    }
+    text += piece;
+  }
+  return text;
+}
+
+// What the topics tell the user must be what the programs do.
+TEST(HelpTopics, TopicsTellWhatTheProgramsDo) {
+  const struct {
+    HelpTopicId id;
+    std::string_view says;
+    std::string_view never;
+  } cases[] = {
+      // SAL at the printer's name question goes back to the printer's own
+      // menu, and the printer has no loaned-disks section.
+      {HelpTopicId::Printer, "SAL y volverá al menú del Impresor", "salir al Dos"},
+      {HelpTopicId::Printer, "salvo el de Discos Prestados", "imprimir los datos de todos ellos"},
+      {HelpTopicId::Eraser, "Para volver al menú escriba SAL", ""},
+      {HelpTopicId::AdvancedViewer, "excepto el de Discos Prestados", ""},
+      {HelpTopicId::Viewers, "escriba SAL y pulse la tecla ENTER", ""},
+  };
+  for (const auto& c : cases) {
+    const HelpTopic& topic = TopicFor(c.id);
+    const std::string text = Running(topic);
+    EXPECT_NE(text.find(c.says), std::string::npos) << topic.name << ": \"" << c.says << "\"";
+    if (!c.never.empty()) {
+      EXPECT_EQ(text.find(c.never), std::string::npos) << topic.name << ": \"" << c.never << "\"";
+    }
   }
 }
 
