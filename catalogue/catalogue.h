@@ -304,7 +304,8 @@ float ReadRecordCount(const Catalogue& catalogue);
 float ReadRecordCount(std::string_view count_file);
 
 // Replaces the count file's content by the count's number line ("12" CR LF).
-// The count file must exist ("File not found" otherwise). The new content is
+// The count file must exist ("File not found" otherwise) and not be
+// read-only ("Permission denied"), as when it is deleted. The new content is
 // written to a temporary file beside it, flushed to disk and renamed over
 // it, so an interrupted rewrite leaves the old count or the new one, never
 // no count file.

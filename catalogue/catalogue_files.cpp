@@ -36,6 +36,8 @@ DosError TryRewriteRecordCount(std::string_view count_file, double count) {
   auto present = Dos::Get().GetAttributes(count_file);
   if (!present.ok()) return present.error;
   if (present.value.directory) return DosError::PathFileAccessError;
+  // Nor may it be read-only: DOS would refuse to delete it.
+  if (present.value.read_only) return DosError::PermissionDenied;
 
   // The new count goes to a file beside the old one, reaches the disk, and
   // replaces the old one in one rename: a crash or a full disk leaves the

@@ -178,6 +178,14 @@ TEST_F(CatalogueFiles, CountRewrite) {
   std::string screen = RunForScreen([] { RewriteRecordCount("CONUTI.CON", 1); });
   EXPECT_NE(screen.find("File not found"), std::string::npos) << screen;
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"conjug.con"});
+
+  // A read-only count file cannot be deleted, so it is not written over.
+  fs::permissions(HostFile("conjug.con"), fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(TryRewriteRecordCount("CONJUG.CON", 7), DosError::PermissionDenied);
+  screen = RunForScreen([] { RewriteRecordCount("CONJUG.CON", 7); });
+  EXPECT_NE(screen.find("Permission denied"), std::string::npos) << screen;
+  EXPECT_EQ(Get("conjug.con"), "0\r\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"conjug.con"});
 }
 
 TEST_F(CatalogueFiles, AppendStartsAtACtrlZInTheLast128Bytes) {
