@@ -748,8 +748,11 @@ void CommandVersion(const ParsedCommand&) {
   SayLine("Fichalia DOS Version 1.00");
 }
 
+// "A:" makes the drive current; "A:\" makes its root current as well.
 void CommandDriveChange(const ParsedCommand& command) {
-  DosError error = Dos::Get().SetCurrentDrive(command.name[0]);
+  Dos& dos = Dos::Get();
+  DosError error = dos.SetCurrentDrive(command.name[0]);
+  if (error == DosError::None && command.tail == "\\") error = dos.ChangeDirectory("\\");
   if (error != DosError::None) SayDriveError(error, command.name);
 }
 
@@ -877,6 +880,7 @@ ParsedCommand ParseCommand(std::string_view line) {
   if (IsLetter(line[0]) && line.size() >= 2 && line[1] == ':' &&
       (line.size() == 2 || (line.size() == 3 && (line[2] == '\\' || line[2] == '/')))) {
     out.name = std::string(1, Upper(line[0])) + ":";
+    if (line.size() == 3) out.tail = "\\";
     return out;
   }
   std::size_t end = 0;

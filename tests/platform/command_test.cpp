@@ -215,6 +215,23 @@ TEST_F(Interpreter, DriveCommandsOfTheBackup) {
   EXPECT_EQ(Dos::Get().CurrentPathText(), "C:\\FICHALIA");
 }
 
+// "A:\" makes the floppy's root current as well, so that the backup's MD
+// lands there whatever folder of A: was current before; "A:" keeps it.
+TEST_F(Interpreter, DriveChangeWithBackslashMakesTheRootCurrent) {
+  CommandInterpreter("MD A:\\SUB");
+  CommandInterpreter("CD A:\\SUB");
+  CommandInterpreter("A:");
+  EXPECT_EQ(Dos::Get().CurrentPathText(), "A:\\SUB");
+  CommandInterpreter("C:");
+  CommandInterpreter("A:\\");
+  EXPECT_EQ(Dos::Get().CurrentPathText(), "A:\\");
+  CommandInterpreter("MD ORAPIDO");
+  CommandInterpreter("C:");
+  EXPECT_TRUE(fs::is_directory(machine_.DriveFolder('A') / "ORAPIDO"));
+  EXPECT_FALSE(fs::exists(machine_.DriveFolder('A') / "SUB" / "ORAPIDO"));
+  EXPECT_EQ(Dos::Get().CurrentPathText(), "C:\\FICHALIA");
+}
+
 TEST_F(Interpreter, ModeCo80) {
   Pc().video().SetMode(VideoMode::Text80x50);
   Pc().video().PrintAt(40, 1, "row forty");
