@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -59,9 +60,20 @@ std::vector<std::string> SplitWords(std::string_view text) {
   return words;
 }
 
+// The environment with LC_ALL=C: lpstat's answers are read by their English
+// words, which a user's locale would translate.
+std::vector<std::string> UntranslatedEnvironment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with("LC_ALL=")) entries.emplace_back(*entry);
+  }
+  entries.emplace_back("LC_ALL=C");
+  return entries;
+}
+
 // Runs a host program with an argument vector (found on PATH, as a user's
-// printer command is), its standard output captured. nullopt when it could
-// not be started; the exit status in *status.
+// printer command is) in the C locale, its standard output captured. nullopt
+// when it could not be started; the exit status in *status.
 std::optional<std::string> Capture(const std::vector<std::string>& words, int* status) {
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
@@ -75,6 +87,10 @@ std::optional<std::string> Capture(const std::vector<std::string>& words, int* s
   std::vector<char*> argv;
   for (auto& w : copy) argv.push_back(w.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = UntranslatedEnvironment();
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out[1], 1);
@@ -84,7 +100,7 @@ std::optional<std::string> Capture(const std::vector<std::string>& words, int* s
       ::dup2(null_fd, 2);
     }
     ::signal(SIGPIPE, SIG_DFL);
-    ::execvp(argv[0], argv.data());
+    ::execvpe(argv[0], argv.data(), envp.data());
     int error = errno;
     [[maybe_unused]] ssize_t n = ::write(report[1], &error, sizeof error);
     ::_exit(127);
@@ -243,9 +259,6 @@ DosError StartPipe(const std::vector<std::string>& words, bool search_path) {
   std::vector<char*> argv;
   for (auto& w : copy) argv.push_back(w.data());
   argv.push_back(nullptr);
-  // A printer program that ends early must give a write error, not a signal
-  // that ends this program.
-  ::signal(SIGPIPE, SIG_IGN);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(in[0], 0);
@@ -291,13 +304,23 @@ DosError StartPipe(const std::vector<std::string>& words, bool search_path) {
 DosError OpenPrinter() {
   PrinterState& state = State();
   const PrinterConfig& config = Config();
+  // A printer program, or a FIFO whose reader, that ends early must give a
+  // write error, not a signal that ends this program.
+  ::signal(SIGPIPE, SIG_IGN);
   switch (config.target) {
     case Target::None:
       return DosError::DeviceUnavailable;
     case Target::Path: {
-      int fd =
-          ::open(config.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600);
+      // Opened without waiting (a FIFO with no reader would wait for ever),
+      // then written to as usual.
+      int fd = ::open(config.path.c_str(),
+                      O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0600);
       if (fd < 0) return DosError::DeviceUnavailable;
+      const int flags = ::fcntl(fd, F_GETFL);
+      if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return DosError::DeviceUnavailable;
+      }
       state.fd = fd;
       return DosError::None;
     }

@@ -2,15 +2,22 @@
 // for lpstat and lp), the status the toolbox asks for, and write errors.
 #include "platform/lpt.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace fx {
 namespace {
@@ -99,6 +106,25 @@ class Printer : public ::testing::Test {
   ScopedEnv default_{"FAKE_DEFAULT", std::nullopt};
   ScopedEnv out_{"FAKE_OUT", std::nullopt};
 };
+
+// Runs `body` in a child process, which a hang or a signal cannot take the
+// test down with: its exit code, 1000 + the signal that ended it, or -1 when
+// it was still running after five seconds (it is then killed).
+int InChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
 
 // A games heading: byte 14, nine blanks, text with a code page 437 'ñ' (A4h).
 const std::string kLine = std::string("\x0E") + "         Compa\xA4ia: X\r\n";
@@ -228,6 +254,51 @@ TEST_F(Printer, WriteErrors) {
     setting_.Set("/dev/full");
     EXPECT_EQ(PrinterWrite("A"), DosError::OutOfPaper);
     PrinterClose();
+  }
+}
+
+// A FIFO as LPT1: without a reader the device is unavailable at once (the
+// open does not wait for one); a reader that goes away gives a write error,
+// not a signal that ends the program.
+TEST_F(Printer, FifoWithoutOrLosingItsReader) {
+  const fs::path fifo = root_ / "lpt1.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  setting_.Set(fifo.string());
+  EXPECT_EQ(InChild([] { return static_cast<int>(PrinterWrite("A")); }),
+            static_cast<int>(DosError::DeviceUnavailable));
+
+  EXPECT_EQ(InChild([&fifo] {
+              ::signal(SIGPIPE, SIG_DFL);  // as a program starts, whatever ran before
+              const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+              if (reader < 0) return 200;
+              if (PrinterWrite("A") != DosError::None) return 201;
+              ::close(reader);
+              return static_cast<int>(PrinterWrite("B"));
+            }),
+            static_cast<int>(DosError::DeviceFault));
+}
+
+// lpstat is read in the C locale: a user's translated answers would hide the
+// default queue and every queue's state.
+TEST_F(Printer, CupsStatusInAnyLocale) {
+  UseFakeCups();
+  WriteAll(root_ / "fakebin" / "lpstat",
+           "#!/bin/sh\n"
+           "if [ \"$LC_ALL\" != C ]; then echo \"destino predeterminado del sistema: Office\"; "
+           "echo \"la impresora Office está inactiva\"; exit 0; fi\n"
+           "case \"$1\" in\n"
+           "  -d) echo \"system default destination: Office\" ;;\n"
+           "  -p) echo \"printer $2 is idle.  enabled since Tue 15 Mar 1994\" ;;\n"
+           "esac\n");
+  fs::permissions(root_ / "fakebin" / "lpstat", fs::perms::owner_all);
+  ScopedEnv all{"LC_ALL", std::string("es_ES.UTF-8")};
+  ScopedEnv lang{"LANG", std::string("es_ES.UTF-8")};
+  for (const std::optional<std::string>& setting :
+       {std::optional<std::string>(), std::optional<std::string>("cups:"),
+        std::optional<std::string>("cups:Office")}) {
+    PrinterClose();
+    setting_.Set(setting);
+    EXPECT_TRUE(Ready(PrinterStatus())) << setting.value_or("(unset)");
   }
 }
 
