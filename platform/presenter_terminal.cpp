@@ -277,6 +277,9 @@ class TerminalPresenter : public Presenter {
     set_term(screen_);
     released_ = false;
     reset_prog_mode();
+    // Back into the alternate screen, in case a child left it (ours never
+    // do); the full repaint below draws over whatever it shows.
+    if (const char* enter = Capability("smcup")) Emit(enter);
     // Whatever the child left: full scrolling region, plain colours.
     if (const char* region = Capability("csr")) Emit(tiparm(region, 0, LINES - 1));
     Emit(Capability("sgr0"));

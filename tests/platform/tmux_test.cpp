@@ -117,7 +117,7 @@ class TmuxTest : public ::testing::Test {
     static int tests_started = 0;
     socket_ = "fichalia-test-" + std::to_string(getpid()) + "-" + std::to_string(++tests_started);
     // Esc reaches the program at once, modifyOtherKeys is passed on, and the
-    // pane stays after the program ends so its status can be read.
+    // pane stays after the program ends so its end can be seen.
     Tmux(
         "-f /dev/null new-session -d -x 80 -y 50 -s demo \"env -u FICHALIA_CONSOLE "
         "TERM=tmux-256color '" +
@@ -284,6 +284,18 @@ TEST_F(TmuxTest, ChildProgramAndBackThenACleanEnd) {
   ExpectRestored(ReadFile(log));
 }
 
+// A child that left the alternate screen at its end: the parent goes back
+// into it, so its screen never overwrites the user's shell screen.
+TEST_F(TmuxTest, BackInTheAlternateScreenAfterAChildThatLeftIt) {
+  Keys("L");
+  EXPECT_TRUE(WaitFor([&] { return Row(10).find("76 ") != std::string::npos; })) << Capture();
+  EXPECT_EQ(Format("#{alternate_on}"), "1\n");
+  EXPECT_NE(Row(4).find("PARPADEO"), std::string::npos);
+  Keys("q");
+  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead}") == "1\n"; }));
+  EXPECT_EQ(Format("#{alternate_on}"), "0\n");
+}
+
 // On SIGTERM and SIGHUP the terminal gets back what the program changed:
 // extended keys off, the cursor shown, keypad off, the alternate screen left.
 TEST_F(TmuxTest, TerminationRestoresTheTerminal) {
@@ -307,7 +319,7 @@ TEST_F(TmuxTest, HangUpRestoresTheTerminal) {
 }
 
 // FatalError writes its report on the program's own screen, from the
-// cursor, waits for one key and ends with status 0, the terminal restored.
+// cursor, waits for one key and ends, the terminal restored.
 TEST_F(TmuxTest, FatalErrorReportsOnTheScreenThenRestores) {
   const std::string log = LogOutput();
   Keys("F");
@@ -321,9 +333,9 @@ TEST_F(TmuxTest, FatalErrorReportsOnTheScreenThenRestores) {
   // After the pause in which typed keys are dropped, one key ends it.
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   Keys("z");
-  // tmux may mark the pane dead a moment before it knows the status.
-  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead_status}") == "0\n"; }))
-      << Format("#{pane_dead_status}");
+  // tmux does not always learn the exit status; the statuses of these ends
+  // are checked where the program runs without a terminal.
+  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead}") == "1\n"; }));
   EXPECT_EQ(Format("#{alternate_on}"), "0\n");
   ExpectRestored(ReadFile(log));
 }
@@ -332,9 +344,9 @@ TEST_F(TmuxTest, FatalErrorReportsOnTheScreenThenRestores) {
 TEST_F(TmuxTest, AnExceptionRestoresTheTerminal) {
   const std::string log = LogOutput();
   Keys("E");
-  // tmux may mark the pane dead a moment before it knows the status.
-  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead_status}") == "70\n"; }))
-      << Format("#{pane_dead_status}");
+  // tmux does not always learn the exit status; the statuses of these ends
+  // are checked where the program runs without a terminal.
+  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead}") == "1\n"; }));
   EXPECT_EQ(Format("#{alternate_on}"), "0\n");
   ExpectRestored(ReadFile(log));
 }

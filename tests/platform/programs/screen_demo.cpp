@@ -3,7 +3,8 @@
 // in colours and a running clock; it shows the code of every key read and
 // ends on "q" (or when its input ends). "c" runs a copy of itself as a child
 // program, the way the launcher does, and takes the terminal back after it.
-// "F" ends it through FatalError and "E" with an internal exception, the
+// "L" runs a child that leaves the alternate screen, as a program of the
+// host may. "F" ends it through FatalError and "E" with an internal exception, the
 // other ways out of a program.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -64,9 +65,10 @@ void ClockTick() {
 
 extern "C" char** environ;
 
-void RunChild(fx::Machine& pc, const char* self) {
+void RunChild(fx::Machine& pc, const char* self, const char* role) {
   pc.BeginChild();
-  char child_argument[] = "child";
+  char child_argument[16] = {};
+  std::snprintf(child_argument, sizeof child_argument, "%s", role);
   char* arguments[] = {const_cast<char*>(self), child_argument, nullptr};
   pid_t child = 0;
   if (posix_spawn(&child, self, nullptr, nullptr, arguments, environ) == 0) {
@@ -78,6 +80,11 @@ void RunChild(fx::Machine& pc, const char* self) {
 }
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "leave") {
+    // A foreign child: it leaves the alternate screen as it ends.
+    std::fputs("\x1b[?1049l", stdout);
+    return 0;
+  }
   const bool is_child = argc > 1 && std::string(argv[1]) == "child";
   fx::InstallMachine(std::make_unique<fx::Machine>(fx::MakePresenterFromEnvironment(),
                                                    std::make_unique<fx::HostClock>()));
@@ -92,7 +99,8 @@ int main(int argc, char** argv) {
       if (code == 'q') break;
       if (code == 'F') fx::FatalError(fx::DosError::FileNotFound);
       if (code == 'E') throw std::runtime_error("demo failure");
-      if (code == 'c' && !is_child) RunChild(pc, argv[0]);
+      if (code == 'c' && !is_child) RunChild(pc, argv[0], "child");
+      if (code == 'L' && !is_child) RunChild(pc, argv[0], "leave");
       codes += std::to_string(code) + " ";
       pc.video().PrintAt(10, 10, codes.substr(codes.size() > 70 ? codes.size() - 70 : 0));
     }
