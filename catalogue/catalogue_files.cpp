@@ -2,6 +2,7 @@
 #include <cassert>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/line_file_internal.h"
 #include "platform/dos_replace.h"
 #include "platform/program.h"
 
@@ -9,8 +10,8 @@ namespace fx {
 
 namespace {
 
-// The temporary file of a count rewrite: the count file's folder and stem
-// with the extension "$$$" (CONRAP.CON -> CONRAP.$$$).
+// The temporary file of a rewrite: the file's folder and stem with the
+// extension "$$$" (CONRAP.CON -> CONRAP.$$$).
 std::string TemporaryBeside(std::string_view dos_path) {
   std::size_t name_start = dos_path.find_last_of("\\/:");
   name_start = name_start == std::string_view::npos ? 0 : name_start + 1;
@@ -22,6 +23,31 @@ std::string TemporaryBeside(std::string_view dos_path) {
 
 }  // namespace
 
+DosError ReplaceFileContent(std::string_view dos_path, std::string_view bytes) {
+  // The file must be there and deletable, as when it is deleted to be
+  // written anew: present, not a directory, not read-only (DOS refuses to
+  // delete a read-only file).
+  auto present = Dos::Get().GetAttributes(dos_path);
+  if (!present.ok()) return present.error;
+  if (present.value.directory) return DosError::PathFileAccessError;
+  if (present.value.read_only) return DosError::PermissionDenied;
+
+  // The new content goes to a file beside the old one, reaches the disk, and
+  // replaces the old one in one rename: a crash or a full disk leaves the
+  // old content or the new one, never no file.
+  const std::string temporary = TemporaryBeside(dos_path);
+  auto created = DosFile::Open(temporary, OpenMode::Create);
+  if (!created.ok()) return created.error;
+  DosFile file = std::move(created.value);
+  DosError error = file.Write(bytes);
+  if (error == DosError::None) error = file.Sync();
+  const DosError close_error = file.Close();
+  if (error == DosError::None) error = close_error;
+  if (error == DosError::None) error = ReplaceFile(temporary, dos_path);
+  if (error != DosError::None) Dos::Get().Delete(temporary);
+  return error;
+}
+
 float ReadRecordCount(std::string_view count_file) {
   LineFileReader file = LineFileReader::Open(count_file);
   float count = ReadNumberItem(file);
@@ -32,27 +58,7 @@ float ReadRecordCount(std::string_view count_file) {
 float ReadRecordCount(const Catalogue& catalogue) { return ReadRecordCount(catalogue.count_file); }
 
 DosError TryRewriteRecordCount(std::string_view count_file, double count) {
-  // The count file must be there, as when it was deleted to be written anew.
-  auto present = Dos::Get().GetAttributes(count_file);
-  if (!present.ok()) return present.error;
-  if (present.value.directory) return DosError::PathFileAccessError;
-  // Nor may it be read-only: DOS would refuse to delete it.
-  if (present.value.read_only) return DosError::PermissionDenied;
-
-  // The new count goes to a file beside the old one, reaches the disk, and
-  // replaces the old one in one rename: a crash or a full disk leaves the
-  // old count or the new one, never no count file.
-  std::string temporary = TemporaryBeside(count_file);
-  auto created = DosFile::Open(temporary, OpenMode::Create);
-  if (!created.ok()) return created.error;
-  DosFile file = std::move(created.value);
-  DosError error = file.Write(NumberLine(count));
-  if (error == DosError::None) error = file.Sync();
-  DosError close_error = file.Close();
-  if (error == DosError::None) error = close_error;
-  if (error == DosError::None) error = ReplaceFile(temporary, count_file);
-  if (error != DosError::None) Dos::Get().Delete(temporary);
-  return error;
+  return ReplaceFileContent(count_file, NumberLine(count));
 }
 
 void RewriteRecordCount(std::string_view count_file, double count) {

@@ -1,4 +1,5 @@
-// Pieces of the line-file reader that its tests and the fuzzer reach.
+// Pieces of the catalogue code shared by its files, and the pieces of the
+// line-file reader that its tests and the fuzzer reach.
 #pragma once
 
 #include <optional>
@@ -14,5 +15,12 @@ inline constexpr DosError kNumberOverflow = static_cast<DosError>(6);
 
 // The value of a number item's text; nullopt when beyond single precision.
 std::optional<float> ParseSpelledNumber(std::string_view spelled);
+
+// Writes the file anew with these bytes, as deleting it and writing it
+// again would, but safely: the bytes go to a temporary file beside it
+// (its stem with the extension "$$$"), flushed to disk and renamed over it,
+// so any failure leaves the old file as it was. The file must exist ("File
+// not found") and not be read-only ("Permission denied").
+DosError ReplaceFileContent(std::string_view dos_path, std::string_view bytes);
 
 }  // namespace fx
