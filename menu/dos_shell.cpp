@@ -18,6 +18,11 @@ std::vector<std::string> ReadInstallLocationItems(int count) {
   return items;
 }
 
+void RunInstallLocationItem(std::string_view item) {
+  if (item.find_first_not_of(" \t") == std::string_view::npos) return;
+  RunCommand(item);
+}
+
 void DosShell() {
   const std::vector<std::string> items = ReadInstallLocationItems(2);
   // Where FXMAIN works: the installation directory.
@@ -30,8 +35,8 @@ void DosShell() {
   menu_detail::PrintIn(20, 3, 10, "EXIT");
   menu_detail::PrintIn(11, 5, 1, "PARA REGRESAR AL FICHALIA.");
   RunCommand("");
-  RunCommand(items[0]);
-  RunCommand(items[1]);
+  RunInstallLocationItem(items[0]);
+  RunInstallLocationItem(items[1]);
 
   // Items that do not lead back (a DRIVER.HUT edited by hand) must not leave
   // the programs, and the uninstaller's deletions, working in another folder.

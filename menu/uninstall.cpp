@@ -118,7 +118,7 @@ void FinishUninstall() {
   RunCommand("DEL MINIVIEW.IMP");
   RunCommand("DEL FXMAIN.EXE");
   RunCommand("CD\\");
-  RunCommand(items[2]);
+  RunInstallLocationItem(items[2]);
   Print("Fichalia desinstalado\n");
   EndProgram(0);
 }

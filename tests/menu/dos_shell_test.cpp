@@ -85,6 +85,11 @@ TEST(DosShell, DriverHutIsReadItemByItem) {
       {"\"COPY A:X,B:Y\"\r\n\" CD \\FICHALIA \"\r\n", {"COPY A:X,B:Y", " CD \\FICHALIA "}},
       // Lines beyond the second are never read.
       {"C:\r\nCD \\FICHALIA\r\n\"unterminated", {"C:", "CD \\FICHALIA"}},
+      // A blank item is an empty command line: nothing runs, and above all
+      // not a second interactive interpreter.
+      {"\"C:\"\r\n\"\"\r\n", {"C:"}},
+      {",CD \\FICHALIA\r\n", {"CD \\FICHALIA"}},
+      {"\"  \"\r\n\"\t\"\r\n", {}},
   };
   for (const Case& c : cases) {
     Installation installation("");  // the interactive interpreter is only recorded

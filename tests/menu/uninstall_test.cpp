@@ -262,6 +262,19 @@ TEST(Uninstaller, ConfirmedRemovalTakesTheWholeInstallationAndNothingElse) {
   EXPECT_EQ(run.last.Text(4, 56, 7), "       ");  // the clock is stopped
 }
 
+TEST(Uninstaller, ABlankThirdItemRunsNothingAfterCd) {
+  // A hand-edited DRIVER.HUT whose removal command is blank: the removal ends
+  // at the root without an interactive interpreter waiting for EXIT.
+  Installation installation("Bs\r");
+  PutInstallation(installation);
+  installation.Put("DRIVER.HUT", TextLine("C:") + TextLine("CD \\FICHALIA") + TextLine("  "));
+  const ToolRun run = installation.Run([] { Uninstaller(); });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.commands, (std::vector<std::string>{"MODE CO80", "DEL DRIVER.HUT",
+                                                    "DEL MINIVIEW.IMP", "DEL FXMAIN.EXE", "CD\\"}));
+  EXPECT_TRUE(test::ScreenShows(run.last, "Fichalia desinstalado"));
+}
+
 TEST(Uninstaller, WithoutDriverHutTheRemovalStopsAfterTheDeletions) {
   Installation installation("BS\r");
   PutInstallation(installation);
