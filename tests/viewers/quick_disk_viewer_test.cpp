@@ -2,7 +2,6 @@
 // written into drive C:, its screens checked cell by cell.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -10,10 +9,13 @@
 
 #include "platform/machine.h"
 #include "platform/testing.h"
+#include "tests/viewers/viewer_testing.h"
 #include "viewers/viewer.h"
 
 namespace fx {
 namespace {
+
+using namespace viewer_testing;
 
 using QuickDisk = std::vector<std::string>;  // the five lines of a record
 
@@ -21,61 +23,16 @@ QuickDisk Disk(std::string name, std::string type) {
   return {std::move(name), std::move(type), "1 Doble", "VGA", "Bueno"};
 }
 
-// The bytes a terminal sends to put `text` into a field while Caps Lock is
-// on: the letters with their case swapped.
-std::string Typed(std::string_view text) {
-  std::string keys;
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    keys += std::isupper(byte)   ? static_cast<char>(std::tolower(byte))
-            : std::islower(byte) ? static_cast<char>(std::toupper(byte))
-                                 : ch;
-  }
-  return keys;
-}
-
-// Characters (not bytes) of a UTF-8 text.
-int Length(std::string_view utf8) {
-  int length = 0;
-  for (char ch : utf8) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  return length;
-}
-
-constexpr std::string_view kEnter = "\r";
-constexpr std::string_view kEsc = "\x1b";
-
-// Attributes of printed text: colour on black, 16-31 blinking.
-constexpr unsigned kValueAttr = 0x0F;
-constexpr unsigned kPromptAttr = 0x0B;
-constexpr unsigned kBlinkRedAttr = 0x84;
-
-struct ViewerRun {
-  int status = -1;
-  std::vector<Screen> screens;  // one per key read, then the end
-  int text_colour_at_end = -1;
-  const Screen& Last() const { return screens.back(); }
-};
-
 class QuickDiskViewerTest : public ::testing::Test {
  protected:
   // count_file: the count file's bytes; nullopt leaves the file out. No data
   // file when `records` is nullopt.
   ViewerRun View(std::string keys, std::optional<std::string> count_file,
                  std::optional<std::vector<QuickDisk>> records) {
-    TestMachine machine(std::move(keys));
-    const auto folder = machine.DriveFolder('C');
-    if (count_file) std::ofstream(folder / "CONRAP.CON", std::ios::binary) << *count_file;
-    if (records) {
-      std::ofstream data(folder / "RAPIDISC.DAT", std::ios::binary);
-      for (const QuickDisk& record : *records) {
-        for (const std::string& line : record) data << '"' << line << "\"\r\n";
-      }
-    }
-    ViewerRun run;
-    run.status = machine.Run("QDSKLST", RunQuickDiskViewer);
-    run.screens = machine.Screens();
-    run.text_colour_at_end = Pc().video().TextColor();
-    return run;
+    return RunViewer(
+        "QDSKLST", RunQuickDiskViewer, std::move(keys),
+        {{"CONRAP.CON", count_file},
+         {"RAPIDISC.DAT", records ? std::optional(DataFile(*records)) : std::nullopt}});
   }
 
   ViewerRun View(std::string keys, const std::vector<QuickDisk>& records) {
@@ -113,7 +70,7 @@ bool ShowsContinueQuestion(const Screen& screen, int field_column) {
 }
 
 TEST_F(QuickDiskViewerTest, StartUpScreenIsTheEditorFormWithTheViewerChanges) {
-  const ViewerRun run = View(Typed("SAL") + std::string(kEnter), {Disk("A", "B"), Disk("C", "D")});
+  const ViewerRun run = View(Typed("SAL") + "\r", {Disk("A", "B"), Disk("C", "D")});
   ASSERT_FALSE(run.screens.empty());
   const Screen& first = run.screens.front();  // waiting for the first key of the name
   struct Cell {
@@ -405,13 +362,6 @@ TEST_F(QuickDiskViewerTest, NoDataThenYesStartsAgain) {
   EXPECT_EQ(rebuilt.Text(44, 6, 37), std::string(37, ' '));
 }
 
-std::string FatalReportOf(const Screen& screen) {
-  for (const std::string& row : screen.rows) {
-    if (row.find(" in module QDSKLST  at address ") != std::string::npos) return row;
-  }
-  return {};
-}
-
 TEST_F(QuickDiskViewerTest, DataShorterThanItsCountEndsThroughFatalError) {
   const std::vector<QuickDisk> one = {Disk("ARCADE", "Juego")};
   const struct {
@@ -426,7 +376,7 @@ TEST_F(QuickDiskViewerTest, DataShorterThanItsCountEndsThroughFatalError) {
     const std::string label = "keys " + testing::PrintToString(c.keys);
     const ViewerRun run = View(c.keys + "k", std::string("3\r\n"), one);
     EXPECT_EQ(run.status, 0) << label;
-    const std::string report = FatalReportOf(run.Last());
+    const std::string report = FatalReportOf(run.Last(), "QDSKLST");
     if (c.error.empty()) {
       EXPECT_EQ(report, "") << label;
       EXPECT_EQ(run.Last().Text(20, 11, 5), "Juego") << label;
@@ -440,19 +390,19 @@ TEST_F(QuickDiskViewerTest, MissingFilesEndThroughFatalError) {
   // No count file: the screen is built up to the key hints.
   {
     const ViewerRun run = View("k", std::nullopt, std::nullopt);
-    EXPECT_EQ(FatalReportOf(run.Last()).substr(0, 14), "File not found");
+    EXPECT_EQ(FatalReportOf(run.Last(), "QDSKLST").substr(0, 14), "File not found");
     EXPECT_EQ(run.Last().Text(24, 64, 5), "Ponga");
     EXPECT_EQ(run.Last().Text(31, 66, 9), std::string(9, ' '));  // no count texts
   }
   // A count above 0 and no data file.
   {
     const ViewerRun run = View(Typed("TODO") + "\r" + "k", std::string("2\r\n"), std::nullopt);
-    EXPECT_EQ(FatalReportOf(run.Last()).substr(0, 14), "File not found");
+    EXPECT_EQ(FatalReportOf(run.Last(), "QDSKLST").substr(0, 14), "File not found");
   }
   // An empty count file.
   {
     const ViewerRun run = View("k", std::string(""), std::nullopt);
-    EXPECT_EQ(FatalReportOf(run.Last()).substr(0, 22), "Input past end of file");
+    EXPECT_EQ(FatalReportOf(run.Last(), "QDSKLST").substr(0, 22), "Input past end of file");
   }
 }
 
@@ -461,6 +411,8 @@ TEST_F(QuickDiskViewerTest, MissingFilesEndThroughFatalError) {
 
 namespace fx {
 namespace {
+
+using namespace viewer_testing;
 
 // Records saved by QDSKENT on the same drive are what QDSKLST finds and
 // lists: the editor's run and the viewer's share one stream of keys.
