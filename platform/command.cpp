@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -122,6 +123,35 @@ bool SayDriveError(DosError error, std::string_view path) {
 
 // --- Host programs -----------------------------------------------------------------
 
+// The environment of a started program: this process's own, with the DOS
+// layer's settings of the drives and current directories in place of any
+// it has.
+std::vector<std::string> ProgramEnvironment() {
+  std::vector<std::string> env_text = Dos::Get().ChildEnvironment();
+  auto replaced = [&](std::string_view entry) {
+    for (const auto& own : env_text) {
+      auto eq = own.find('=');
+      if (entry.substr(0, eq + 1) == std::string_view(own).substr(0, eq + 1)) return true;
+    }
+    return false;
+  };
+  std::vector<std::string> inherited;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    if (!replaced(*e)) inherited.emplace_back(*e);
+  }
+  env_text.insert(env_text.begin(), inherited.begin(), inherited.end());
+  return env_text;
+}
+
+// The texts as exec takes them: pointers into them, ended by a null pointer.
+// The texts must outlive the list.
+std::vector<char*> ExecList(std::vector<std::string>& texts) {
+  std::vector<char*> list;
+  for (auto& text : texts) list.push_back(text.data());
+  list.push_back(nullptr);
+  return list;
+}
+
 // Starts a host program with an argument vector (never through a shell,
 // never found on a search path), in the host folder of the current DOS
 // directory, with the DOS layer's drives and directories in its environment,
@@ -135,26 +165,10 @@ int RunHostProgram(const fs::path& program, const std::vector<std::string>& argu
   std::vector<std::string> argv_text;
   argv_text.push_back(program.string());
   argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& arg : argv_text) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ExecList(argv_text);
 
-  std::vector<std::string> env_text = dos.ChildEnvironment();
-  auto replaced = [&](std::string_view entry) {
-    for (const auto& own : env_text) {
-      auto eq = own.find('=');
-      if (entry.substr(0, eq + 1) == std::string_view(own).substr(0, eq + 1)) return true;
-    }
-    return false;
-  };
-  std::vector<std::string> inherited;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    if (!replaced(*e)) inherited.emplace_back(*e);
-  }
-  env_text.insert(env_text.begin(), inherited.begin(), inherited.end());
-  std::vector<char*> envp;
-  for (auto& entry : env_text) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  std::vector<std::string> env_text = ProgramEnvironment();
+  std::vector<char*> envp = ExecList(env_text);
   const std::string folder_text = folder.value.string();
 
   int report[2];
@@ -941,6 +955,25 @@ void CommandInterpreter(std::string_view command) {
 bool RunBuiltinCommand(std::string_view command) {
   TickHandlerOut tick_out;
   return Execute(ParseCommand(command));
+}
+
+std::string ReplaceProcessWithProgram(std::string_view dos_path) {
+  Dos& dos = Dos::Get();
+  const auto folder = dos.CurrentHostDirectory();
+  if (!folder.ok()) return "the current directory: " + std::string(ErrorText(folder.error));
+  const auto program = dos.Resolve(dos_path);
+  if (!program.ok()) return std::string(dos_path) + ": " + std::string(ErrorText(program.error));
+  if (!program.value.exists) return std::string(dos_path) + " is missing";
+
+  std::vector<std::string> env_text = ProgramEnvironment();
+  std::vector<char*> envp = ExecList(env_text);
+  std::vector<std::string> argv_text = {program.value.host.string()};
+  std::vector<char*> argv = ExecList(argv_text);
+  if (::chdir(folder.value.c_str()) != 0) {
+    return "cannot enter " + folder.value.string() + ": " + std::strerror(errno);
+  }
+  ::execve(argv[0], argv.data(), envp.data());
+  return "cannot start " + argv_text.front() + ": " + std::strerror(errno);
 }
 
 }  // namespace fx

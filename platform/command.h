@@ -38,4 +38,11 @@ void CommandInterpreter(std::string_view command = {});
 // without COMSPEC). Returns false for EXIT.
 bool RunBuiltinCommand(std::string_view command);
 
+// Replaces this process with the program at a DOS path (a host program on
+// one of the drives), started without arguments in the host folder of the
+// current DOS directory and with the environment every program started here
+// receives: this process's own, with the DOS layer's drives and current
+// directories handed on. Returns only when that fails, with the reason.
+std::string ReplaceProcessWithProgram(std::string_view dos_path);
+
 }  // namespace fx
