@@ -13,7 +13,6 @@
 #include "platform/dos.h"
 #include "platform/dos_error.h"
 #include "platform/dos_replace.h"
-#include "platform/machine.h"
 #include "platform/program.h"
 
 namespace fx {
@@ -62,16 +61,11 @@ const ProgressStage& Stage(int stage) {
   return kProgressStages.at(static_cast<std::size_t>(stage - 1));
 }
 
-// One key press without echo. DOS gives a function or cursor key as a 0 and
-// then its scan code; both halves are read here and the key comes back as
-// 0, because a scan code read on its own would pass for a letter: Del's is
-// the code of S, PgDn's that of Q, F7's and F8's those of A and B.
-char ReadAnswerKey() {
-  const std::string key = Pc().ReadKey();
-  if (key.empty() || key[0] != '\0') return key.empty() ? '\0' : key[0];
-  (void)Pc().ReadKey();
-  return '\0';
-}
+// One key press without echo, read whole: a function or cursor key comes
+// back as 0 and answers nothing (its scan code alone would pass for a
+// letter: Del's is the code of S, PgDn's that of Q, F7's and F8's those of
+// A and B).
+char ReadAnswerKey() { return ReadWholeKey().front(); }
 
 bool IsKey(char key, char letter) { return key == letter || key == letter + ('a' - 'A'); }
 

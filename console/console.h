@@ -32,6 +32,14 @@ void Beep();
 // Clear, Caps Lock on, 640x480 graphics, text colour 3, 80x50 colour text.
 void ScreenReset();
 
+// --- Single-key questions ---------------------------------------------------
+// One key press without echo, read whole. DOS gives a function or cursor key
+// as a 0 and then its scan code; both halves are read and the key comes back
+// as the 0 alone, which answers nothing. A scan code read on its own would
+// pass for a letter (Del's is the code of S), and one left behind would be
+// taken by the next question.
+std::string ReadWholeKey();
+
 // --- Text output of the programs (the current colour, at the cursor) ------
 void Color(int colour);  // 0-15 on black, 16-31 blinking
 void Locate(int row, int column);

@@ -61,17 +61,6 @@ bool IsKey(const std::string& key, char lower) {
   return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
 }
 
-// One key press without echo for a yes/no question. A function or cursor
-// key arrives as a 0 and then its scan code; both halves are read and the
-// key comes back as the 0 alone, which answers nothing: a scan code read on
-// its own would pass for a letter (Del's is the code of S, so Del would
-// confirm a deletion).
-std::string ReadAnswerKey() {
-  std::string key = Pc().ReadKey();
-  if (key == std::string(1, '\0')) (void)Pc().ReadKey();
-  return key;
-}
-
 // The number (from 1) of the first record whose first line is the name,
 // byte for byte; the data file is closed again at once.
 std::optional<std::size_t> FindRecord(const Catalogue& catalogue, float count,
@@ -120,7 +109,7 @@ Next ConfirmDeleteRecord(const Catalogue& catalogue, const std::string& name) {
     Prompt(5, kPromptColour, "¿Esta seguro de querer borrar:");
     Pc().video().PrintBytes(name);
     Print("?S/N");
-    const std::string key = ReadAnswerKey();
+    const std::string key = ReadWholeKey();
     if (IsKey(key, 'n')) {
       ClearQuestions();
       return Next::AskAgain;
@@ -139,7 +128,7 @@ Next ConfirmDeleteAll(const Catalogue& catalogue) {
     Prompt(5, kWarningColour,
            "TODOS LOS REGISTROS DEL O. R. DE DISCOS SE BORRARAN... ¿CONTINUA S/N?");
     AlertTune();
-    const std::string key = ReadAnswerKey();
+    const std::string key = ReadWholeKey();
     if (IsKey(key, 'n')) {
       ClearQuestions();
       return Next::AskAgain;

@@ -6,7 +6,6 @@
 
 #include "console/console.h"
 #include "eraser/utility_menu_screen.h"
-#include "platform/machine.h"
 #include "platform/video.h"
 
 namespace fx {
@@ -63,12 +62,9 @@ bool IsAnswer(const std::string& answer, char upper) {
   return answer.size() == 1 && (answer[0] == upper || answer[0] == upper - 'A' + 'a');
 }
 
-// Any key, not looked at. A cursor or function key comes as 0 and its scan
-// code: both are read, since a scan code left behind would be typed into the
-// next question (Del's is S).
-void WaitForKey() {
-  if (Pc().ReadKey() == std::string(1, '\0')) Pc().ReadKey();
-}
+// Any key, not looked at; a cursor or function key is read whole, since a
+// scan code left behind would be typed into the next question (Del's is S).
+void WaitForKey() { (void)ReadWholeKey(); }
 
 void DrawProgressBar() {
   Color(kBarColour);

@@ -62,10 +62,10 @@ class NamePages {
     row_ = kFirstNameRow;
     ++page_;
     PrintIn(21, 38, 28, " Pulse una tecla, para siguente pagina... ");
-    // Any key, not looked at. A cursor or function key arrives as 0 and its
-    // scan code: both are read, since a scan code left behind would turn the
-    // next page unseen or pass for a menu letter (Down's is P).
-    if (Pc().ReadKey() == std::string(1, '\0')) Pc().ReadKey();
+    // Any key, not looked at; a cursor or function key is read whole, since a
+    // scan code left behind would turn the next page unseen or pass for a
+    // menu letter (Down's is P).
+    (void)ReadWholeKey();
     DrawRecordsPanel();
   }
 
