@@ -2,13 +2,13 @@
 #include "backup/floppy_copy.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "backup/backup.h"
 #include "console/console.h"
+#include "console/copy_support.h"
 #include "platform/command.h"
 #include "platform/dos.h"
 #include "platform/dos_error.h"
@@ -69,25 +69,6 @@ char ReadAnswerKey() { return ReadWholeKey().front(); }
 
 bool IsKey(char key, char letter) { return key == letter || key == letter + ('a' - 'A'); }
 
-// Errors of the drive or the medium end the program, as DOS's critical-error
-// handler did; writing to a write-protected disk is one of them.
-bool DriveOrMediaError(DosError error) {
-  switch (error) {
-    case DosError::DiskNotReady:
-    case DosError::DeviceIoError:
-    case DosError::DeviceFault:
-    case DosError::DeviceTimeout:
-    case DosError::DeviceUnavailable:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool WriteMediaError(DosError error) {
-  return DriveOrMediaError(error) || error == DosError::PermissionDenied;
-}
-
 // A target is a file that can be replaced, or none yet (whether its folder
 // exists the copy finds out).
 bool TargetReplaceable(const std::string& target) {
@@ -100,21 +81,9 @@ bool TargetReplaceable(const std::string& target) {
 // A free name in the target's folder, or an empty text when the folder
 // cannot hold one (it is missing).
 std::string FreeNameBeside(const std::string& target) {
-  const std::size_t slash = target.rfind('\\');
-  const std::string folder =
-      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  for (int attempt = 0; attempt < 10000; ++attempt) {
-    char name[16];
-    std::snprintf(name, sizeof name, "FXBK%04d.TMP", attempt);
-    const std::string candidate = folder + name;
-    const auto found = Dos::Get().Resolve(candidate);
-    if (!found.ok()) {
-      if (DriveOrMediaError(found.error)) FatalError(found.error);
-      return {};
-    }
-    if (!found.value.exists) return candidate;
-  }
-  return {};
+  const DosResult<std::string> found = TemporaryNameBeside(target, "FXBK", 0);
+  if (DriveOrMediaError(found.error)) FatalError(found.error);
+  return found.value;
 }
 
 }  // namespace

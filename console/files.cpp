@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/copy_support.h"
 #include "platform/dos.h"
 #include "platform/dos_copy_support.h"
 #include "platform/dos_error.h"
@@ -25,40 +26,11 @@ std::string_view NameBeforeNul(std::string_view name) {
   return nul == std::string_view::npos ? name : name.substr(0, nul);
 }
 
-// Errors of the drive or the medium (no disk, a failing disk) never come back
-// to the caller: they end the program, as DOS's critical-error handler did.
-bool DriveOrMediaError(DosError error) {
-  switch (error) {
-    case DosError::DiskNotReady:
-    case DosError::DeviceIoError:
-    case DosError::DeviceFault:
-    case DosError::DeviceTimeout:
-    case DosError::DeviceUnavailable:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Writing to a write-protected disk is a media error as well.
-bool WriteMediaError(DosError error) {
-  return DriveOrMediaError(error) || error == DosError::PermissionDenied;
-}
-
-// A free name for the new copy in the target's folder.
-std::string TemporaryNameBeside(const std::string& dos_target) {
-  const std::size_t slash = dos_target.rfind('\\');
-  const std::string folder =
-      slash == std::string::npos ? std::string() : dos_target.substr(0, slash + 1);
+// A free name for the new copy in the target's folder, or an empty text.
+// The numbers start anywhere, so that copies seldom try the same names.
+std::string CopyNameBeside(const std::string& dos_target) {
   const auto seed = static_cast<unsigned>(Pc().clock().MonotonicMicros() & 0xFFFF);
-  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-    char name[16];
-    std::snprintf(name, sizeof name, "FXCP%04u.TMP", (seed + attempt) % 10000);
-    const std::string candidate = folder + name;
-    const auto found = Dos::Get().Resolve(candidate);
-    if (found.ok() && !found.value.exists) return candidate;
-  }
-  return {};
+  return TemporaryNameBeside(dos_target, "FXCP", seed).value;
 }
 
 // A copy in progress: the temporary file is removed unless the copy is
@@ -96,6 +68,39 @@ int Fail(DosError error, PendingCopy* pending, bool writing) {
 
 }  // namespace
 
+bool DriveOrMediaError(DosError error) {
+  switch (error) {
+    case DosError::DiskNotReady:
+    case DosError::DeviceIoError:
+    case DosError::DeviceFault:
+    case DosError::DeviceTimeout:
+    case DosError::DeviceUnavailable:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WriteMediaError(DosError error) {
+  return DriveOrMediaError(error) || error == DosError::PermissionDenied;
+}
+
+DosResult<std::string> TemporaryNameBeside(std::string_view dos_target, std::string_view prefix,
+                                           unsigned first_number) {
+  const std::size_t slash = dos_target.rfind('\\');
+  const std::string folder =
+      slash == std::string_view::npos ? std::string() : std::string(dos_target.substr(0, slash + 1));
+  for (unsigned attempt = 0; attempt < 10000; ++attempt) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%04u", (first_number + attempt) % 10000);
+    const std::string candidate = folder + std::string(prefix) + number + ".TMP";
+    const auto found = Dos::Get().Resolve(candidate);
+    if (!found.ok()) return {{}, found.error};
+    if (!found.value.exists) return {candidate, DosError::None};
+  }
+  return {};
+}
+
 int CopyFile(std::string_view source_name, std::string_view target_name) {
   const std::string_view source = NameBeforeNul(source_name);
   const std::string_view target = NameBeforeNul(target_name);
@@ -119,7 +124,7 @@ int CopyFile(std::string_view source_name, std::string_view target_name) {
     if (!attributes.ok()) return Fail(attributes.error, nullptr, true);
     if (attributes.value.directory || attributes.value.read_only) return -1;
   }
-  PendingCopy pending(TemporaryNameBeside(resolved.value.dos_path));
+  PendingCopy pending(CopyNameBeside(resolved.value.dos_path));
   if (pending.name().empty()) return -1;
   auto created = DosFile::Open(pending.name(), OpenMode::Create);
   if (!created.ok()) return Fail(created.error, &pending, true);
