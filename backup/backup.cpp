@@ -89,21 +89,6 @@ void BackupCatalogue(const Catalogue& catalogue) {
   floppy::ShowProgressBlocks(4);
 }
 
-void BackupMain() {
-  DrawUtilityMenuScreen(Screen());
-  for (;;) {
-    const int choice = RunUtilityMenu(Screen());
-    if (choice >= 1 && choice <= 4) {
-      DrawBackupMessagesBox();
-      DrawBackupProgressBox();
-      BackupCatalogue(Catalogues()[static_cast<std::size_t>(choice - 1)]);
-    } else if (choice == 5) {
-      StopUtilityMenuClock(Screen());
-      return;
-    } else if (choice < 0) {
-      Beep();  // Left, Right
-    }
-  }
-}
+void BackupMain() { floppy::RunCatalogueMenu(Screen(), BackupCatalogue); }
 
 }  // namespace fx

@@ -199,6 +199,23 @@ void CataloguePairCopy::Discard(Staged& staged) {
   staged.temporary.clear();
 }
 
+void RunCatalogueMenu(const UtilityMenuScreen& screen, void (*operation)(const Catalogue&)) {
+  DrawUtilityMenuScreen(screen);
+  for (;;) {
+    const int choice = RunUtilityMenu(screen);
+    if (choice >= 1 && choice <= 4) {
+      DrawUtilityQuestionsBox(screen);
+      DrawUtilityProgressBox(screen);
+      operation(Catalogues()[static_cast<std::size_t>(choice - 1)]);
+    } else if (choice == 5) {
+      StopUtilityMenuClock(screen);
+      return;
+    } else if (choice < 0) {
+      Beep();  // Left, Right
+    }
+  }
+}
+
 void RunFloppyCommand(std::string_view command) {
   if (Runner()) {
     Runner()(command);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/catalogue.h"
 #include "eraser/utility_menu_screen.h"
 
 namespace fx::floppy {
@@ -72,6 +73,12 @@ class CataloguePairCopy {
   Staged data_;
   Staged count_;
 };
+
+// The menu of BACKUP and RESTORE until its last item: items 1 to 4 run the
+// operation on that catalogue after drawing the messages and progress boxes
+// afresh, item 5 stops the clock and returns, Left and Right beep and Esc
+// does nothing.
+void RunCatalogueMenu(const UtilityMenuScreen& screen, void (*operation)(const Catalogue&));
 
 // Hands one command to DOS (through the test seam when one is set).
 void RunFloppyCommand(std::string_view command);

@@ -83,21 +83,6 @@ void RestoreCatalogue(const Catalogue& catalogue) {
   floppy::RunFloppyCommand("C:");
 }
 
-void RestoreMain() {
-  DrawUtilityMenuScreen(Screen());
-  for (;;) {
-    const int choice = RunUtilityMenu(Screen());
-    if (choice >= 1 && choice <= 4) {
-      DrawRestoreMessagesBox();
-      DrawRestoreProgressBox();
-      RestoreCatalogue(Catalogues()[static_cast<std::size_t>(choice - 1)]);
-    } else if (choice == 5) {
-      StopUtilityMenuClock(Screen());
-      return;
-    } else if (choice < 0) {
-      Beep();  // Left, Right
-    }
-  }
-}
+void RestoreMain() { floppy::RunCatalogueMenu(Screen(), RestoreCatalogue); }
 
 }  // namespace fx
