@@ -12,21 +12,15 @@
 #include "console/detail.h"
 #include "platform/dos.h"
 #include "tests/console/console_test_support.h"
+#include "tests/support/files.h"
 
 namespace fx {
 namespace {
 
 namespace fs = std::filesystem;
 
-void WriteHostFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string ReadHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
@@ -67,7 +61,7 @@ class CopyFileTest : public ::testing::Test {
                                                               fs::perms::owner_write |
                                                               fs::perms::group_read) {
     const fs::path path = c_ / "FICHALIA" / "RAPIDISC.DAT";
-    WriteHostFile(path, bytes);
+    WriteWholeFile(path, bytes);
     fs::last_write_time(path, EvenSecond(kStamp));
     fs::permissions(path, perms);
     return path;
@@ -86,18 +80,18 @@ TEST_F(CopyFileTest, CopiesBytesDateAndTime) {
                        std::string("A:\\ORAPIDO\\RAPIDISC.DAT") + '\0'),
               0)
         << size;
-    EXPECT_EQ(ReadHostFile(target), Pattern(size)) << size;
+    EXPECT_EQ(ReadWholeFile(target), Pattern(size)) << size;
     EXPECT_EQ(fs::last_write_time(target), EvenSecond(kStamp)) << size;
-    EXPECT_EQ(ReadHostFile(source), Pattern(size)) << size;
+    EXPECT_EQ(ReadWholeFile(source), Pattern(size)) << size;
     EXPECT_EQ(Listing(a_ / "ORAPIDO"), std::vector<std::string>{"RAPIDISC.DAT"}) << size;
   }
 }
 
 TEST_F(CopyFileTest, ReplacesAnOlderTarget) {
   Source("new contents");
-  WriteHostFile(c_ / "FICHALIA" / "COPIA.DAT", "old contents that were longer");
+  WriteWholeFile(c_ / "FICHALIA" / "COPIA.DAT", "old contents that were longer");
   EXPECT_EQ(CopyFile("RAPIDISC.DAT", "C:\\FICHALIA\\COPIA.DAT"), 0);
-  EXPECT_EQ(ReadHostFile(c_ / "FICHALIA" / "COPIA.DAT"), "new contents");
+  EXPECT_EQ(ReadWholeFile(c_ / "FICHALIA" / "COPIA.DAT"), "new contents");
 }
 
 TEST_F(CopyFileTest, KeepsPermissionBitsWithOwnerWrite) {
@@ -122,9 +116,9 @@ TEST_F(CopyFileTest, KeepsPermissionBitsWithOwnerWrite) {
 
 TEST_F(CopyFileTest, FailuresReturnMinusOneAndChangeNothing) {
   Source("source bytes");
-  WriteHostFile(c_ / "FICHALIA" / "VIEJO.DAT", "old target");
+  WriteWholeFile(c_ / "FICHALIA" / "VIEJO.DAT", "old target");
   fs::create_directories(c_ / "FICHALIA" / "CARPETA");
-  WriteHostFile(c_ / "FICHALIA" / "SOLOLEE.DAT", "read only");
+  WriteWholeFile(c_ / "FICHALIA" / "SOLOLEE.DAT", "read only");
   fs::permissions(c_ / "FICHALIA" / "SOLOLEE.DAT", fs::perms::owner_read);
   const std::vector<std::string> before = Listing(c_ / "FICHALIA");
   struct Case {
@@ -148,9 +142,9 @@ TEST_F(CopyFileTest, FailuresReturnMinusOneAndChangeNothing) {
   for (const Case& c : cases) {
     EXPECT_EQ(CopyFile(c.source, c.target), -1) << c.source << " -> " << c.target;
     EXPECT_EQ(Listing(c_ / "FICHALIA"), before) << c.source << " -> " << c.target;
-    EXPECT_EQ(ReadHostFile(c_ / "FICHALIA" / "RAPIDISC.DAT"), "source bytes");
-    EXPECT_EQ(ReadHostFile(c_ / "FICHALIA" / "VIEJO.DAT"), "old target");
-    EXPECT_EQ(ReadHostFile(c_ / "FICHALIA" / "SOLOLEE.DAT"), "read only");
+    EXPECT_EQ(ReadWholeFile(c_ / "FICHALIA" / "RAPIDISC.DAT"), "source bytes");
+    EXPECT_EQ(ReadWholeFile(c_ / "FICHALIA" / "VIEJO.DAT"), "old target");
+    EXPECT_EQ(ReadWholeFile(c_ / "FICHALIA" / "SOLOLEE.DAT"), "read only");
   }
 }
 
@@ -158,7 +152,7 @@ TEST_F(CopyFileTest, SameFileThroughALink) {
   Source("linked");
   fs::create_hard_link(c_ / "FICHALIA" / "RAPIDISC.DAT", c_ / "FICHALIA" / "ENLACE.DAT");
   EXPECT_EQ(CopyFile("RAPIDISC.DAT", "ENLACE.DAT"), -1);
-  EXPECT_EQ(ReadHostFile(c_ / "FICHALIA" / "ENLACE.DAT"), "linked");
+  EXPECT_EQ(ReadWholeFile(c_ / "FICHALIA" / "ENLACE.DAT"), "linked");
 }
 
 // The disk fills up part-way: the process may write no file beyond a size.
@@ -184,16 +178,16 @@ class FileSizeLimit {
 TEST_F(CopyFileTest, FullDiskKeepsTheOldTarget) {
   Source(Pattern(5000));
   const fs::path target = a_ / "ORAPIDO" / "RAPIDISC.DAT";
-  WriteHostFile(target, "the previous good backup");
+  WriteWholeFile(target, "the previous good backup");
   int result = 0;
   {
     FileSizeLimit limit(3000);
     result = CopyFile("RAPIDISC.DAT", "A:\\ORAPIDO\\RAPIDISC.DAT");
   }
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(ReadHostFile(target), "the previous good backup");
+  EXPECT_EQ(ReadWholeFile(target), "the previous good backup");
   EXPECT_EQ(Listing(a_ / "ORAPIDO"), std::vector<std::string>{"RAPIDISC.DAT"});
-  EXPECT_EQ(ReadHostFile(c_ / "FICHALIA" / "RAPIDISC.DAT"), Pattern(5000));
+  EXPECT_EQ(ReadWholeFile(c_ / "FICHALIA" / "RAPIDISC.DAT"), Pattern(5000));
 }
 
 TEST_F(CopyFileTest, NoDiskInTheDriveEndsTheProgram) {
@@ -208,7 +202,7 @@ TEST_F(CopyFileTest, NoDiskInTheDriveEndsTheProgram) {
 }
 
 TEST_F(CopyFileTest, FileMissing) {
-  WriteHostFile(c_ / "FICHALIA" / "CONRAP.CON", "0\r\n");
+  WriteWholeFile(c_ / "FICHALIA" / "CONRAP.CON", "0\r\n");
   struct Case {
     std::string name;
     int expected;

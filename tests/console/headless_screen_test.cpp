@@ -12,16 +12,14 @@
 #include <string_view>
 
 #include "platform/testing.h"
+#include "tests/support/files.h"
 
 namespace fx {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadWholeFile;
 
 std::string Repeat(std::string_view glyph, int count) {
   std::string text;
@@ -51,7 +49,7 @@ TEST(HeadlessScreen, PickListAndFieldOnABuiltScreen) {
       " FICHALIA_DRIVE_C=" + Quoted(root / "C") + " " + Quoted(fs::path(bin) / "console_demo") +
       " < " + Quoted(root / "keys") + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::vector<Screen> screens = ParseScreens(ReadAll(root / "screens"));
+  const std::vector<Screen> screens = ParseScreens(ReadWholeFile(root / "screens"));
   fs::remove_all(root);
 
   // One screen as each of the six keys is read, and the last one.

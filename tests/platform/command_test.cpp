@@ -16,44 +16,17 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "platform/video.h"
+#include "tests/support/files.h"
+#include "tests/support/scoped_env.h"
 
 namespace fx {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using test::ReadWholeFile;
+using test::ScopedEnv;
+using test::WriteWholeFile;
 
 fs::path HelperProgram(const char* name) {
   const char* bin = std::getenv("FICHALIA_BIN");
@@ -131,7 +104,7 @@ class Interpreter : public ::testing::Test {
     fs::permissions(Install() / "PROBE.IMP", fs::perms::owner_all);
   }
   fs::path Install() const { return machine_.DriveFolder('C') / "FICHALIA"; }
-  std::string Child() const { return ReadAll(Install() / "CHILD.TXT"); }
+  std::string Child() const { return ReadWholeFile(Install() / "CHILD.TXT"); }
   std::string Shown() const { return ScreenText(machine_.Now()); }
 
   ScopedEnv no_comspec_{"COMSPEC", nullptr};
@@ -193,7 +166,7 @@ TEST_F(Interpreter, ChildStartsWhereTheParentIs) {
   CommandInterpreter("CD\\");
   CommandInterpreter("FICHALIA\\PROBE");
   EXPECT_EQ(Child(), "args= dos=C:\\FICHALIA a=\\ORAPIDO host=FICHALIA\n");
-  EXPECT_EQ(ReadAll(machine_.DriveFolder('C') / "CHILD.TXT"),
+  EXPECT_EQ(ReadWholeFile(machine_.DriveFolder('C') / "CHILD.TXT"),
             "args= dos=C:\\ a=\\ORAPIDO host=C\n");
 }
 
@@ -242,11 +215,11 @@ TEST_F(Interpreter, ModeCo80) {
 }
 
 TEST_F(Interpreter, RenameDeleteAndDirectoriesWithTheirMessages) {
-  WriteAll(Install() / "DRIVER.HUT", "C:\r\n");
-  WriteAll(Install() / "LOCKED.DAT", "keep");
+  WriteWholeFile(Install() / "DRIVER.HUT", "C:\r\n");
+  WriteWholeFile(Install() / "LOCKED.DAT", "keep");
   fs::permissions(Install() / "LOCKED.DAT", fs::perms::owner_read);
   fs::create_directories(Install() / "FULL");
-  WriteAll(Install() / "FULL" / "F", "x");
+  WriteWholeFile(Install() / "FULL" / "F", "x");
   struct Case {
     const char* command;
     const char* message;  // nullptr: nothing is shown
@@ -284,14 +257,14 @@ TEST_F(Interpreter, RenameDeleteAndDirectoriesWithTheirMessages) {
   }
   EXPECT_TRUE(fs::exists(Install() / "PROBE.IMP"));
   EXPECT_FALSE(fs::exists(Install() / "DRIVER.HUT"));
-  EXPECT_EQ(ReadAll(Install() / "LOCKED.DAT"), "keep");
+  EXPECT_EQ(ReadWholeFile(Install() / "LOCKED.DAT"), "keep");
   EXPECT_TRUE(fs::exists(Install() / "FULL" / "F"));
   EXPECT_FALSE(fs::exists(Install() / "EMPTY"));
   EXPECT_EQ(Dos::Get().CurrentPathText(), "C:\\FICHALIA");
 }
 
 TEST_F(Interpreter, TypeCopyAndDir) {
-  WriteAll(Install() / "NOTE.TXT",
+  WriteWholeFile(Install() / "NOTE.TXT",
            "first line\r\nsecond\tline\r\n\x1A"
            "after the end");
   CommandInterpreter("TYPE note.txt");
@@ -302,7 +275,7 @@ TEST_F(Interpreter, TypeCopyAndDir) {
   Pc().video().ClearScreen();
   CommandInterpreter("COPY NOTE.TXT A:\\");
   EXPECT_NE(Shown().find("1 file(s) copied"), std::string::npos);
-  EXPECT_EQ(ReadAll(machine_.DriveFolder('A') / "NOTE.TXT"), ReadAll(Install() / "NOTE.TXT"));
+  EXPECT_EQ(ReadWholeFile(machine_.DriveFolder('A') / "NOTE.TXT"), ReadWholeFile(Install() / "NOTE.TXT"));
   Pc().video().ClearScreen();
   CommandInterpreter("COPY NOTE.TXT note.txt");
   EXPECT_NE(Shown().find("File cannot be copied onto itself"), std::string::npos);
@@ -322,7 +295,7 @@ TEST_F(Interpreter, TypeCopyAndDir) {
 TEST_F(Interpreter, DeltreeAsksUnlessToldNotTo) {
   fs::create_directories(machine_.DriveFolder('C') / "OLD" / "SUB");
   fs::create_directories(machine_.DriveFolder('C') / "KEEP");
-  WriteAll(machine_.DriveFolder('C') / "OLD" / "SUB" / "F", "x");
+  WriteWholeFile(machine_.DriveFolder('C') / "OLD" / "SUB" / "F", "x");
   // A link inside the tree is removed as a link: what it points to stays.
   fs::create_directory_symlink(Install(), machine_.DriveFolder('C') / "OLD" / "LINK");
   CommandInterpreter("CD\\");
@@ -405,7 +378,7 @@ TEST_F(InteractiveSession, PromptCommandsAndExit) {
       << shown;
   EXPECT_NE(shown.find("C:\\>EXIT\nBACK"), std::string::npos) << shown;
   EXPECT_TRUE(fs::is_directory(machine_.DriveFolder('C') / "NEWDIR"));
-  EXPECT_EQ(ReadAll(machine_.DriveFolder('C') / "CHILD.TXT"), "args= dos=C:\\ a=\\ host=C\n");
+  EXPECT_EQ(ReadWholeFile(machine_.DriveFolder('C') / "CHILD.TXT"), "args= dos=C:\\ a=\\ host=C\n");
 }
 
 class InteractiveUntilInputEnds : public Interpreter {

@@ -18,45 +18,17 @@
 #include <vector>
 
 #include "platform/dos_error.h"
+#include "tests/support/files.h"
+#include "tests/support/scoped_env.h"
 
 namespace fx {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using test::ReadWholeFile;
+using test::ScopedEnv;
+using test::WriteWholeFile;
 
 // A drive tree: A, C and an outside folder, B missing (no disk).
 //   C:\FICHALIA\CONRAP.CON, C:\FICHALIA\rapidisc.dat, C:\Mixed\,
@@ -66,16 +38,15 @@ class ScopedEnv {
 class DosTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fichalia-dos-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(folder_.path().empty());
+    root_ = folder_.path();
     fs::create_directories(root_ / "A");
     fs::create_directories(root_ / "C" / "FICHALIA");
     fs::create_directories(root_ / "C" / "Mixed");
     fs::create_directories(root_ / "outside");
-    WriteAll(root_ / "outside" / "secret.txt", "secret");
-    WriteAll(C() / "FICHALIA" / "CONRAP.CON", " 0 \r\n");
-    WriteAll(C() / "FICHALIA" / "rapidisc.dat", "\"X\"\r\n");
+    WriteWholeFile(root_ / "outside" / "secret.txt", "secret");
+    WriteWholeFile(C() / "FICHALIA" / "CONRAP.CON", " 0 \r\n");
+    WriteWholeFile(C() / "FICHALIA" / "rapidisc.dat", "\"X\"\r\n");
     fs::create_directory_symlink(C() / "FICHALIA", C() / "LINK_IN");
     fs::create_directory_symlink(root_ / "outside", C() / "LINK_OUT");
     fs::create_directory_symlink("../../outside", C() / "FICHALIA" / "esc");
@@ -88,10 +59,10 @@ class DosTree : public ::testing::Test {
     CloseAllFiles();
     std::error_code ignored;
     fs::permissions(C() / "FICHALIA", fs::perms::owner_all, ignored);
-    fs::remove_all(root_, ignored);
   }
   fs::path C() const { return root_ / "C"; }
 
+  test::TempFolder folder_{"fichalia-dos"};
   fs::path root_;
 };
 
@@ -170,7 +141,7 @@ TEST_F(DosTree, NothingIsWrittenOutsideTheDrive) {
     outside.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(outside, std::vector<std::string>{"secret.txt"});
-  EXPECT_EQ(ReadAll(root_ / "outside" / "secret.txt"), "secret");
+  EXPECT_EQ(ReadWholeFile(root_ / "outside" / "secret.txt"), "secret");
   EXPECT_TRUE(fs::exists(C() / "FICHALIA" / "CONRAP.CON"));
 }
 
@@ -212,14 +183,14 @@ TEST_F(DosTree, FilesReadWriteCreateAppend) {
     EXPECT_EQ(file.value.Write("hello\r\n"), DosError::None);
     EXPECT_EQ(file.value.Close(), DosError::None);
   }
-  EXPECT_EQ(ReadAll(C() / "FICHALIA" / "NEW.DAT"), "hello\r\n");
+  EXPECT_EQ(ReadWholeFile(C() / "FICHALIA" / "NEW.DAT"), "hello\r\n");
   {
     auto file = DosFile::Open("NEW.DAT", OpenMode::Append);
     ASSERT_TRUE(file.ok());
     EXPECT_EQ(file.value.Write("more"), DosError::None);
     EXPECT_EQ(file.value.Size().value, 11u);
   }
-  EXPECT_EQ(ReadAll(C() / "FICHALIA" / "NEW.DAT"), "hello\r\nmore");
+  EXPECT_EQ(ReadWholeFile(C() / "FICHALIA" / "NEW.DAT"), "hello\r\nmore");
   {
     auto file = DosFile::Open("New.Dat", OpenMode::Read);
     ASSERT_TRUE(file.ok());
@@ -238,7 +209,7 @@ TEST_F(DosTree, FilesReadWriteCreateAppend) {
     auto file = DosFile::Open("NEW.DAT", OpenMode::Create);
     ASSERT_TRUE(file.ok());
   }
-  EXPECT_EQ(ReadAll(C() / "FICHALIA" / "NEW.DAT"), "");
+  EXPECT_EQ(ReadWholeFile(C() / "FICHALIA" / "NEW.DAT"), "");
   {
     auto file = DosFile::Open("APPENDED.DAT", OpenMode::Append);  // created when missing
     ASSERT_TRUE(file.ok());
@@ -274,7 +245,7 @@ TEST_F(DosTree, ReadOnlyFilesRefuseWritesAndDeletion) {
   EXPECT_EQ(DosFile::Open("CONRAP.CON", OpenMode::Append).error, DosError::PermissionDenied);
   EXPECT_TRUE(DosFile::Open("CONRAP.CON", OpenMode::Read).ok());
   EXPECT_EQ(Dos::Get().Delete("CONRAP.CON"), DosError::PermissionDenied);
-  EXPECT_EQ(ReadAll(C() / "FICHALIA" / "CONRAP.CON"), " 0 \r\n");
+  EXPECT_EQ(ReadWholeFile(C() / "FICHALIA" / "CONRAP.CON"), " 0 \r\n");
   auto attributes = Dos::Get().GetAttributes("conrap.con");
   ASSERT_TRUE(attributes.ok());
   EXPECT_TRUE(attributes.value.read_only);
@@ -283,7 +254,7 @@ TEST_F(DosTree, ReadOnlyFilesRefuseWritesAndDeletion) {
 
 TEST_F(DosTree, DeleteRenameDirectories) {
   Dos& dos = Dos::Get();
-  WriteAll(C() / "FICHALIA" / "portada.imp", "program");
+  WriteWholeFile(C() / "FICHALIA" / "portada.imp", "program");
   EXPECT_EQ(dos.Rename("PORTADA.IMP", "portada.exe"), DosError::None);
   EXPECT_TRUE(fs::exists(C() / "FICHALIA" / "PORTADA.EXE"));
   EXPECT_FALSE(fs::exists(C() / "FICHALIA" / "portada.imp"));
@@ -292,7 +263,7 @@ TEST_F(DosTree, DeleteRenameDirectories) {
   EXPECT_EQ(dos.Rename("PORTADA.EXE", "A:\\PORTADA.EXE"), DosError::RenameAcrossDisks);
   EXPECT_EQ(dos.Rename("rapidisc.dat", "RAPIDISC.DAT"), DosError::None);  // a change of case
   EXPECT_TRUE(fs::exists(C() / "FICHALIA" / "RAPIDISC.DAT"));
-  EXPECT_EQ(ReadAll(C() / "FICHALIA" / "PORTADA.EXE"), "program");
+  EXPECT_EQ(ReadWholeFile(C() / "FICHALIA" / "PORTADA.EXE"), "program");
 
   EXPECT_EQ(dos.Delete("portada.exe"), DosError::None);
   EXPECT_EQ(dos.Delete("PORTADA.EXE"), DosError::FileNotFound);
@@ -302,7 +273,7 @@ TEST_F(DosTree, DeleteRenameDirectories) {
   EXPECT_EQ(dos.MakeDirectory("sub"), DosError::None);
   EXPECT_EQ(dos.MakeDirectory("SUB"), DosError::PathFileAccessError);
   EXPECT_TRUE(fs::is_directory(C() / "FICHALIA" / "SUB"));
-  WriteAll(C() / "FICHALIA" / "SUB" / "F", "x");
+  WriteWholeFile(C() / "FICHALIA" / "SUB" / "F", "x");
   EXPECT_EQ(dos.RemoveDirectory("SUB"), DosError::PathFileAccessError);  // not empty
   fs::remove(C() / "FICHALIA" / "SUB" / "F");
   EXPECT_EQ(dos.RemoveDirectory("\\FICHALIA"), DosError::PathFileAccessError);  // current
@@ -442,17 +413,15 @@ TEST(DosErrors, HostErrorsAndTexts) {
 class DosEnvironment : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fichalia-env-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(folder_.path().empty());
+    root_ = folder_.path();
     saved_cwd_ = fs::current_path();
   }
   void TearDown() override {
     fs::current_path(saved_cwd_);
     Dos::Get().Configure(root_ / "A", root_ / "B", root_ / "C");  // stop following the host cwd
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
+  test::TempFolder folder_{"fichalia-env"};
   fs::path root_;
   fs::path saved_cwd_;
 };
@@ -510,7 +479,7 @@ TEST_F(DosEnvironment, CurrentDirectoryFromTheHostAndTheParent) {
 TEST_F(DosEnvironment, AFolderInNoDriveIsTheRootOfTheCurrentDrive) {
   fs::create_directories(root_ / "c");
   fs::create_directories(root_ / "floppy-copy");
-  WriteAll(root_ / "floppy-copy" / "MINIVIEW.CON", " 0 \r\n");
+  WriteWholeFile(root_ / "floppy-copy" / "MINIVIEW.CON", " 0 \r\n");
   ScopedEnv c("FICHALIA_DRIVE_C", (root_ / "c").c_str());
   ScopedEnv cwd_drive("FICHALIA_CWD_DRIVE", nullptr);
   fs::current_path(root_ / "floppy-copy");

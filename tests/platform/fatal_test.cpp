@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/testing.h"
+#include "tests/support/files.h"
 
 extern char** environ;
 
@@ -134,9 +135,9 @@ TEST(ProgramEnd, StatusOfEveryWayOut) {
 
 // The whole program as a separate process on the headless presenter.
 TEST(FatalError, ProgramRunIntoFileNotFound) {
-  std::string pattern = (fs::temp_directory_path() / "fichalia-fatal-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
+  const test::TempFolder temp("fichalia-fatal");
+  ASSERT_FALSE(temp.path().empty());
+  const fs::path root = temp.path();
   for (const char* drive : {"A", "B", "C"}) fs::create_directories(root / drive / "FICHALIA");
   {
     std::ofstream keys(root / "keys");
@@ -172,8 +173,7 @@ TEST(FatalError, ProgramRunIntoFileNotFound) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  std::ifstream in(screens, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string text = test::ReadWholeFile(screens);
   const auto shots = ParseScreens(text);
   ASSERT_FALSE(shots.empty()) << text;
   const Screen& last = shots.back();
@@ -185,8 +185,6 @@ TEST(FatalError, ProgramRunIntoFileNotFound) {
   EXPECT_EQ(last.Attr(3, 1), 0x0Eu);
   // The key wait shows the same report.
   EXPECT_EQ(Trimmed(shots.front().rows[4]), "Hit any key to return to system");
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/presenter.h"
 #include "platform/program.h"
 #include "platform/testing.h"
+#include "tests/support/files.h"
 
 namespace fx {
 namespace {
@@ -150,13 +151,8 @@ class HeadlessSession : public ::testing::Test {
     if (!bin) GTEST_SKIP() << "FICHALIA_BIN not set";
     demo_ = fs::path(bin) / "screen_demo";
     if (!fs::exists(demo_)) GTEST_SKIP() << "screen_demo not built";
-    std::string pattern = (fs::temp_directory_path() / "fichalia-headless-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    ASSERT_FALSE(temp_.path().empty());
+    folder_ = temp_.path();
   }
 
   // Runs the demo `runs` times in a row on one input and one screen file;
@@ -182,6 +178,7 @@ class HeadlessSession : public ::testing::Test {
     return ParseScreens(text.str());
   }
 
+  test::TempFolder temp_{"fichalia-headless"};
   fs::path demo_;
   fs::path folder_;
 };

@@ -19,40 +19,17 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/files.h"
+#include "tests/support/scoped_env.h"
+
 namespace fx {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Set(value);
-  }
-  ~ScopedEnv() { Set(old_); }
-  void Set(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using test::ReadWholeFile;
+using test::ScopedEnv;
+using test::WriteWholeFile;
 
 bool Ready(std::uint8_t status) { return status == 0x90; }
 bool Fault(std::uint8_t status) { return (status & 0x6F) != 0; }
@@ -63,12 +40,11 @@ bool Fault(std::uint8_t status) { return (status & 0x6F) != 0; }
 class Printer : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fichalia-lpt-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(folder_.path().empty());
+    root_ = folder_.path();
     fs::create_directories(root_ / "fakebin");
     fs::create_directories(root_ / "nothing");
-    WriteAll(root_ / "fakebin" / "lpstat",
+    WriteWholeFile(root_ / "fakebin" / "lpstat",
              "#!/bin/sh\n"
              "case \"$1\" in\n"
              "  -d) if [ -n \"$FAKE_DEFAULT\" ]; then echo \"system default destination: "
@@ -79,7 +55,7 @@ class Printer : public ::testing::Test {
              "      *) echo \"lpstat: Invalid destination name in list\" >&2; exit 1 ;;\n"
              "    esac ;;\n"
              "esac\n");
-    WriteAll(root_ / "fakebin" / "lp",
+    WriteWholeFile(root_ / "fakebin" / "lp",
              "#!/bin/sh\n"
              "echo \"$*\" >> \"$FAKE_OUT.calls\"\n"
              "cat >> \"$FAKE_OUT.data\"\n");
@@ -88,17 +64,14 @@ class Printer : public ::testing::Test {
     }
     PrinterClose();
   }
-  void TearDown() override {
-    PrinterClose();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  void TearDown() override { PrinterClose(); }
   std::string Sink() const {
     const char* bin = std::getenv("FICHALIA_BIN");
     return (fs::path(bin != nullptr ? bin : ".") / "platform_lpt_sink").string();
   }
   void UseFakeCups() { path_.Set((root_ / "fakebin").string() + ":/usr/bin:/bin"); }
 
+  test::TempFolder folder_{"fichalia-lpt"};
   fs::path root_;
   ScopedEnv path_{
       "PATH", std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt};
@@ -132,13 +105,13 @@ const std::string kFormFeed = "\x0C\r\n";
 
 TEST_F(Printer, FileGetsTheBytesUnchangedAndAppended) {
   const fs::path out = root_ / "lpt1.prn";
-  WriteAll(out, "earlier job\r\n");
+  WriteWholeFile(out, "earlier job\r\n");
   setting_.Set(out.string());
   EXPECT_TRUE(Ready(PrinterStatus()));
   EXPECT_EQ(PrinterWrite(kLine), DosError::None);
   EXPECT_EQ(PrinterWrite(kFormFeed), DosError::None);
   PrinterClose();
-  EXPECT_EQ(ReadAll(out), "earlier job\r\n" + kLine + kFormFeed);
+  EXPECT_EQ(ReadWholeFile(out), "earlier job\r\n" + kLine + kFormFeed);
 
   // Asking for the status opens nothing and creates nothing.
   const fs::path fresh = root_ / "fresh.prn";
@@ -147,7 +120,7 @@ TEST_F(Printer, FileGetsTheBytesUnchangedAndAppended) {
   EXPECT_FALSE(fs::exists(fresh));
   EXPECT_EQ(PrinterWrite("A"), DosError::None);
   PrinterClose();
-  EXPECT_EQ(ReadAll(fresh), "A");
+  EXPECT_EQ(ReadWholeFile(fresh), "A");
   EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -159,14 +132,14 @@ TEST_F(Printer, CommandReadsTheBytesWithoutAShell) {
   EXPECT_EQ(PrinterWrite(kLine), DosError::None);
   EXPECT_EQ(PrinterWrite(kFormFeed), DosError::None);
   PrinterClose();
-  EXPECT_EQ(ReadAll(out), kLine + kFormFeed);
+  EXPECT_EQ(ReadWholeFile(out), kLine + kFormFeed);
 
   // Shell syntax in the setting is only text in the argument vector.
   setting_.Set("|" + Sink() + " " + (root_ / "a;touch").string() + " " +
                (root_ / "HACKED").string() + " $(touch " + (root_ / "HACKED2").string() + ")");
   EXPECT_EQ(PrinterWrite("x"), DosError::None);
   PrinterClose();
-  EXPECT_EQ(ReadAll(root_ / "a;touch"), "x");
+  EXPECT_EQ(ReadWholeFile(root_ / "a;touch"), "x");
   EXPECT_FALSE(fs::exists(root_ / "HACKED"));
   EXPECT_FALSE(fs::exists(root_ / "HACKED2"));
 }
@@ -180,14 +153,14 @@ TEST_F(Printer, CupsQueueGetsTextInOneJob) {
   EXPECT_EQ(PrinterWrite(kLine), DosError::None);
   EXPECT_EQ(PrinterWrite(kFormFeed), DosError::None);
   PrinterClose();
-  EXPECT_EQ(ReadAll(root_ / "job.calls"), "-s -t Fichalia -d Office\n");
-  EXPECT_EQ(ReadAll(root_ / "job.data"), "         Compañia: X\r\n\f\r\n");
+  EXPECT_EQ(ReadWholeFile(root_ / "job.calls"), "-s -t Fichalia -d Office\n");
+  EXPECT_EQ(ReadWholeFile(root_ / "job.data"), "         Compañia: X\r\n\f\r\n");
 
   fs::remove(root_ / "job.calls");
   setting_.Set("cups:");
   EXPECT_EQ(PrinterWrite("A"), DosError::None);
   PrinterClose();
-  EXPECT_EQ(ReadAll(root_ / "job.calls"), "-s -t Fichalia\n");
+  EXPECT_EQ(ReadWholeFile(root_ / "job.calls"), "-s -t Fichalia\n");
 }
 
 TEST_F(Printer, StatusCases) {
@@ -282,7 +255,7 @@ TEST_F(Printer, FifoWithoutOrLosingItsReader) {
 // default queue and every queue's state.
 TEST_F(Printer, CupsStatusInAnyLocale) {
   UseFakeCups();
-  WriteAll(root_ / "fakebin" / "lpstat",
+  WriteWholeFile(root_ / "fakebin" / "lpstat",
            "#!/bin/sh\n"
            "if [ \"$LC_ALL\" != C ]; then echo \"destino predeterminado del sistema: Office\"; "
            "echo \"la impresora Office está inactiva\"; exit 0; fi\n"
