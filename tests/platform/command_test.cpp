@@ -265,8 +265,8 @@ TEST_F(Interpreter, RenameDeleteAndDirectoriesWithTheirMessages) {
 
 TEST_F(Interpreter, TypeCopyAndDir) {
   WriteWholeFile(Install() / "NOTE.TXT",
-           "first line\r\nsecond\tline\r\n\x1A"
-           "after the end");
+                 "first line\r\nsecond\tline\r\n\x1A"
+                 "after the end");
   CommandInterpreter("TYPE note.txt");
   std::string shown = Shown();
   EXPECT_NE(shown.find("first line\nsecond  line\n"), std::string::npos) << shown;
@@ -275,7 +275,8 @@ TEST_F(Interpreter, TypeCopyAndDir) {
   Pc().video().ClearScreen();
   CommandInterpreter("COPY NOTE.TXT A:\\");
   EXPECT_NE(Shown().find("1 file(s) copied"), std::string::npos);
-  EXPECT_EQ(ReadWholeFile(machine_.DriveFolder('A') / "NOTE.TXT"), ReadWholeFile(Install() / "NOTE.TXT"));
+  EXPECT_EQ(ReadWholeFile(machine_.DriveFolder('A') / "NOTE.TXT"),
+            ReadWholeFile(Install() / "NOTE.TXT"));
   Pc().video().ClearScreen();
   CommandInterpreter("COPY NOTE.TXT note.txt");
   EXPECT_NE(Shown().find("File cannot be copied onto itself"), std::string::npos);

@@ -44,21 +44,22 @@ class Printer : public ::testing::Test {
     root_ = folder_.path();
     fs::create_directories(root_ / "fakebin");
     fs::create_directories(root_ / "nothing");
-    WriteWholeFile(root_ / "fakebin" / "lpstat",
-             "#!/bin/sh\n"
-             "case \"$1\" in\n"
-             "  -d) if [ -n \"$FAKE_DEFAULT\" ]; then echo \"system default destination: "
-             "$FAKE_DEFAULT\"; else echo \"no system default destination\"; fi ;;\n"
-             "  -p) case \"$2\" in\n"
-             "      Office) echo \"printer Office is idle.  enabled since Tue 15 Mar 1994\" ;;\n"
-             "      Broken) echo \"printer Broken disabled since Tue 15 Mar 1994 -\" ;;\n"
-             "      *) echo \"lpstat: Invalid destination name in list\" >&2; exit 1 ;;\n"
-             "    esac ;;\n"
-             "esac\n");
+    WriteWholeFile(
+        root_ / "fakebin" / "lpstat",
+        "#!/bin/sh\n"
+        "case \"$1\" in\n"
+        "  -d) if [ -n \"$FAKE_DEFAULT\" ]; then echo \"system default destination: "
+        "$FAKE_DEFAULT\"; else echo \"no system default destination\"; fi ;;\n"
+        "  -p) case \"$2\" in\n"
+        "      Office) echo \"printer Office is idle.  enabled since Tue 15 Mar 1994\" ;;\n"
+        "      Broken) echo \"printer Broken disabled since Tue 15 Mar 1994 -\" ;;\n"
+        "      *) echo \"lpstat: Invalid destination name in list\" >&2; exit 1 ;;\n"
+        "    esac ;;\n"
+        "esac\n");
     WriteWholeFile(root_ / "fakebin" / "lp",
-             "#!/bin/sh\n"
-             "echo \"$*\" >> \"$FAKE_OUT.calls\"\n"
-             "cat >> \"$FAKE_OUT.data\"\n");
+                   "#!/bin/sh\n"
+                   "echo \"$*\" >> \"$FAKE_OUT.calls\"\n"
+                   "cat >> \"$FAKE_OUT.data\"\n");
     for (const char* name : {"lpstat", "lp"}) {
       fs::permissions(root_ / "fakebin" / name, fs::perms::owner_all);
     }
@@ -255,14 +256,15 @@ TEST_F(Printer, FifoWithoutOrLosingItsReader) {
 // default queue and every queue's state.
 TEST_F(Printer, CupsStatusInAnyLocale) {
   UseFakeCups();
-  WriteWholeFile(root_ / "fakebin" / "lpstat",
-           "#!/bin/sh\n"
-           "if [ \"$LC_ALL\" != C ]; then echo \"destino predeterminado del sistema: Office\"; "
-           "echo \"la impresora Office está inactiva\"; exit 0; fi\n"
-           "case \"$1\" in\n"
-           "  -d) echo \"system default destination: Office\" ;;\n"
-           "  -p) echo \"printer $2 is idle.  enabled since Tue 15 Mar 1994\" ;;\n"
-           "esac\n");
+  WriteWholeFile(
+      root_ / "fakebin" / "lpstat",
+      "#!/bin/sh\n"
+      "if [ \"$LC_ALL\" != C ]; then echo \"destino predeterminado del sistema: Office\"; "
+      "echo \"la impresora Office está inactiva\"; exit 0; fi\n"
+      "case \"$1\" in\n"
+      "  -d) echo \"system default destination: Office\" ;;\n"
+      "  -p) echo \"printer $2 is idle.  enabled since Tue 15 Mar 1994\" ;;\n"
+      "esac\n");
   fs::permissions(root_ / "fakebin" / "lpstat", fs::perms::owner_all);
   ScopedEnv all{"LC_ALL", std::string("es_ES.UTF-8")};
   ScopedEnv lang{"LANG", std::string("es_ES.UTF-8")};
