@@ -10,6 +10,7 @@
 
 #include "platform/testing.h"
 #include "tests/menu/run_process.h"
+#include "tests/support/program_session.h"
 
 namespace fx {
 namespace {
@@ -28,48 +29,12 @@ bool ShowsMainMenuOnItemOne(const Screen& screen) {
 
 // Drives A:, B:, C: in a temporary folder with the build's programs
 // installed in C:\FICHALIA.
-class Session : public ::testing::Test {
+class Session : public test::ProgramSession {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(root_.path().empty());
-    ASSERT_TRUE(fs::exists(bin_ / "fxinstall")) << "FICHALIA_BIN: " << bin_;
-    WriteWholeFile(root_.path() / "no-keys", "");
-    const test::ProcessResult installed =
-        test::RunProcess({(bin_ / "fxinstall").string(), bin_.string()}, Drives(), root_.path(),
-                         root_.path() / "no-keys");
-    ASSERT_EQ(installed.status, 0);
+    ASSERT_NO_FATAL_FAILURE(InstallPrograms({"fxinstall"}));
     ASSERT_TRUE(fs::exists(Installed("FXMAIN.EXE")));
   }
-
-  std::map<std::string, std::string> Drives() const {
-    return {{"FICHALIA_DRIVE_A", (root_.path() / "A").string()},
-            {"FICHALIA_DRIVE_B", (root_.path() / "B").string()},
-            {"FICHALIA_DRIVE_C", (root_.path() / "C").string()}};
-  }
-
-  fs::path Installed(const std::string& name) const {
-    return root_.path() / "C" / "FICHALIA" / name;
-  }
-
-  // Runs FXMAIN in C:\FICHALIA over the keys; the screens of FXMAIN and of
-  // every program it ran, in order.
-  std::vector<Screen> RunFxmain(std::string_view keys, int expected_status = 3) {
-    const fs::path key_file = root_.path() / "keys";
-    const fs::path screen_file = root_.path() / "screens";
-    WriteWholeFile(key_file, keys);
-    fs::remove(screen_file);
-    std::map<std::string, std::string> settings = Drives();
-    settings["FICHALIA_CONSOLE"] = "headless";
-    settings["FICHALIA_SCREEN"] = screen_file.string();
-    const test::ProcessResult run =
-        test::RunProcess({Installed("FXMAIN.EXE").string()}, settings, Installed(""), key_file);
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.status, expected_status);
-    return ParseScreens(ReadWholeFile(screen_file));
-  }
-
-  TempFolder root_;
-  fs::path bin_ = test::BinFolder();
 };
 
 TEST_F(Session, IntroThenALaunchedProgramThatSeesItsExeThenTheRebuiltMenu) {

@@ -11,6 +11,7 @@
 #include "platform/testing.h"
 #include "printer_testing.h"
 #include "tests/menu/run_process.h"
+#include "tests/support/program_session.h"
 
 namespace fx {
 namespace {
@@ -18,30 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace printer_testing;
 
-class PrinterSession : public ::testing::Test {
+class PrinterSession : public test::ProgramSession {
  protected:
-  std::map<std::string, std::string> Drives() const {
-    return {{"FICHALIA_DRIVE_A", (root_.path() / "A").string()},
-            {"FICHALIA_DRIVE_B", (root_.path() / "B").string()},
-            {"FICHALIA_DRIVE_C", (root_.path() / "C").string()}};
-  }
-
   // The program over the keys, headless, LPT1 in lpt1.prn; its screens and
   // its exit status.
   std::vector<Screen> Run(const fs::path& program, const fs::path& folder, std::string_view keys,
                           int& status) {
-    const fs::path key_file = root_.path() / "keys";
-    const fs::path screen_file = root_.path() / "screens";
-    test::WriteWholeFile(key_file, keys);
-    std::map<std::string, std::string> settings = Drives();
-    settings["FICHALIA_CONSOLE"] = "headless";
-    settings["FICHALIA_SCREEN"] = screen_file.string();
-    settings["FICHALIA_LPT1"] = Lpt1().string();
-    const test::ProcessResult run =
-        test::RunProcess({program.string()}, settings, folder, key_file);
-    EXPECT_FALSE(run.timed_out);
-    status = run.status;
-    return ParseScreens(test::ReadWholeFile(screen_file));
+    return RunHeadless(program, folder, keys, status, {{"FICHALIA_LPT1", Lpt1().string()}});
   }
 
   fs::path Lpt1() const { return root_.path() / "lpt1.prn"; }
@@ -52,9 +36,6 @@ class PrinterSession : public ::testing::Test {
     test::WriteWholeFile(folder / catalogue.count_file, std::to_string(records.size()) + "\r\n");
     test::WriteWholeFile(folder / catalogue.data_file, DataFile(records));
   }
-
-  test::TempFolder root_;
-  fs::path bin_ = test::BinFolder();
 };
 
 // Utilities: one record by name, then all records; what the printer gets
@@ -86,14 +67,7 @@ TEST_F(PrinterSession, OneRecordThenAllRecords) {
 }
 
 TEST_F(PrinterSession, FromTheMainMenuAndBack) {
-  for (const char* program : {"fxinstall", "fxmain", "fxprint"}) {
-    ASSERT_TRUE(fs::exists(bin_ / program)) << program << " in FICHALIA_BIN " << bin_;
-  }
-  test::WriteWholeFile(root_.path() / "no-keys", "");
-  const test::ProcessResult installed =
-      test::RunProcess({(bin_ / "fxinstall").string(), bin_.string()}, Drives(), root_.path(),
-                       root_.path() / "no-keys");
-  ASSERT_EQ(installed.status, 0);
+  ASSERT_NO_FATAL_FAILURE(InstallPrograms({"fxinstall", "fxmain", "fxprint"}));
   const fs::path folder = root_.path() / "C" / "FICHALIA";
   ASSERT_TRUE(fs::exists(folder / "FXPRINT.IMP"));
   const std::vector<Record> disks = {QuickDisk("ARKANOID"), QuickDisk("TETRIS")};

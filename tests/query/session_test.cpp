@@ -9,6 +9,7 @@
 
 #include "platform/testing.h"
 #include "tests/menu/run_process.h"
+#include "tests/support/program_session.h"
 
 namespace fx {
 namespace {
@@ -20,33 +21,7 @@ constexpr std::string_view kQuickDiskData =
     "\"TETRIS\"\r\n\"Bloques\"\r\n\"1 Alta\"\r\n\"Todas\"\r\n\"Clasico\"\r\n"
     "\"DOOM\"\r\n\"Juego\"\r\n\"4 Alta\"\r\n\"VGA\"\r\n\"Muy bueno\"\r\n";
 
-class QuerySession : public ::testing::Test {
- protected:
-  std::map<std::string, std::string> Drives() const {
-    return {{"FICHALIA_DRIVE_A", (root_.path() / "A").string()},
-            {"FICHALIA_DRIVE_B", (root_.path() / "B").string()},
-            {"FICHALIA_DRIVE_C", (root_.path() / "C").string()}};
-  }
-
-  // The program over the keys, headless; its screens, and its exit status.
-  std::vector<Screen> Run(const fs::path& program, const fs::path& folder, std::string_view keys,
-                          int& status) {
-    const fs::path key_file = root_.path() / "keys";
-    const fs::path screen_file = root_.path() / "screens";
-    test::WriteWholeFile(key_file, keys);
-    std::map<std::string, std::string> settings = Drives();
-    settings["FICHALIA_CONSOLE"] = "headless";
-    settings["FICHALIA_SCREEN"] = screen_file.string();
-    const test::ProcessResult run =
-        test::RunProcess({program.string()}, settings, folder, key_file);
-    EXPECT_FALSE(run.timed_out);
-    status = run.status;
-    return ParseScreens(test::ReadWholeFile(screen_file));
-  }
-
-  test::TempFolder root_;
-  fs::path bin_ = test::BinFolder();
-};
+class QuerySession : public test::ProgramSession {};
 
 TEST_F(QuerySession, SearchAndLeave) {
   ASSERT_TRUE(fs::exists(bin_ / "fxquery")) << "fxquery in FICHALIA_BIN " << bin_;
@@ -57,7 +32,7 @@ TEST_F(QuerySession, SearchAndLeave) {
   // O the quick disks, P the type search for Juego (typed under Caps Lock),
   // R back, S leaves.
   int status = -1;
-  const std::vector<Screen> screens = Run(bin_ / "fxquery", c_root, "opjUEGO\rrs", status);
+  const std::vector<Screen> screens = RunHeadless(bin_ / "fxquery", c_root, "opjUEGO\rrs", status);
   EXPECT_EQ(status, 0);
   ASSERT_EQ(screens.size(), 11u);     // 10 keys and the end
   const Screen& listed = screens[8];  // back in the menu, reading R
@@ -74,14 +49,7 @@ TEST_F(QuerySession, SearchAndLeave) {
 }
 
 TEST_F(QuerySession, FromTheMainMenuAndBack) {
-  for (const char* program : {"fxinstall", "fxmain", "fxquery"}) {
-    ASSERT_TRUE(fs::exists(bin_ / program)) << program << " in FICHALIA_BIN " << bin_;
-  }
-  test::WriteWholeFile(root_.path() / "no-keys", "");
-  const test::ProcessResult installed =
-      test::RunProcess({(bin_ / "fxinstall").string(), bin_.string()}, Drives(), root_.path(),
-                       root_.path() / "no-keys");
-  ASSERT_EQ(installed.status, 0);
+  ASSERT_NO_FATAL_FAILURE(InstallPrograms({"fxinstall", "fxmain", "fxquery"}));
   const fs::path folder = root_.path() / "C" / "FICHALIA";
   ASSERT_TRUE(fs::exists(folder / "FXQUERY.IMP"));
   test::WriteWholeFile(folder / "CONRAP.CON", "3\r\n");
@@ -90,11 +58,11 @@ TEST_F(QuerySession, FromTheMainMenuAndBack) {
   // Esc leaves the intro; the fifth item of the main menu is the advanced
   // viewer; there O, T lists all names, R goes back, S leaves.
   int status = -1;
-  const std::vector<Screen> screens = Run(folder / "FXMAIN.EXE", folder,
-                                          "\x1b"
-                                          "\x1b[B\x1b[B\x1b[B\x1b[B\r"
-                                          "otrs",
-                                          status);
+  const std::vector<Screen> screens = RunHeadless(folder / "FXMAIN.EXE", folder,
+                                                  "\x1b"
+                                                  "\x1b[B\x1b[B\x1b[B\x1b[B\r"
+                                                  "otrs",
+                                                  status);
   EXPECT_EQ(status, 3);  // the keys ran out in FXMAIN's menu
   std::size_t listed = 0;
   while (listed < screens.size() && screens[listed].Text(12, 31, 4) != "DOOM") ++listed;

@@ -10,6 +10,7 @@
 
 #include "platform/testing.h"
 #include "tests/menu/run_process.h"
+#include "tests/support/program_session.h"
 
 namespace fx {
 namespace {
@@ -28,23 +29,12 @@ std::vector<std::string> Record(std::string name, std::size_t lines) {
   return record;
 }
 
-TEST(FormViewersSession, EachViewerFromTheViewersMenuAndBack) {
-  test::TempFolder root;
-  ASSERT_FALSE(root.path().empty());
-  const fs::path bin = test::BinFolder();
-  for (const char* program : {"fxinstall", "fxmain", "gamelst", "toollst", "loanlst"}) {
-    ASSERT_TRUE(fs::exists(bin / program)) << program << " in FICHALIA_BIN " << bin;
-  }
-  std::map<std::string, std::string> settings = {
-      {"FICHALIA_DRIVE_A", (root.path() / "A").string()},
-      {"FICHALIA_DRIVE_B", (root.path() / "B").string()},
-      {"FICHALIA_DRIVE_C", (root.path() / "C").string()}};
-  test::WriteWholeFile(root.path() / "no-keys", "");
-  ASSERT_EQ(test::RunProcess({(bin / "fxinstall").string(), bin.string()}, settings, root.path(),
-                             root.path() / "no-keys")
-                .status,
-            0);
-  const fs::path installed = root.path() / "C" / "FICHALIA";
+class FormViewersSession : public test::ProgramSession {};
+
+TEST_F(FormViewersSession, EachViewerFromTheViewersMenuAndBack) {
+  ASSERT_NO_FATAL_FAILURE(
+      InstallPrograms({"fxinstall", "fxmain", "gamelst", "toollst", "loanlst"}));
+  const fs::path installed = root_.path() / "C" / "FICHALIA";
   for (const char* name : {"GAMELST.IMP", "TOOLLST.IMP", "LOANLST.IMP"}) {
     ASSERT_TRUE(fs::exists(installed / name)) << name;
   }
@@ -65,14 +55,7 @@ TEST(FormViewersSession, EachViewerFromTheViewersMenuAndBack) {
       "V" +
       down + "\r" + "utilidad\r" + "n\r" + "V" + down + down + "\r" + "juego\r" + "n\r" + "V" +
       down + down + down + "\r" + "persona\r" + "n\r";
-  test::WriteWholeFile(root.path() / "keys", keys);
-  settings["FICHALIA_CONSOLE"] = "headless";
-  settings["FICHALIA_SCREEN"] = (root.path() / "screens").string();
-  const test::ProcessResult run = test::RunProcess({(installed / "FXMAIN.EXE").string()}, settings,
-                                                   installed, root.path() / "keys");
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.status, 3);  // the end of the keys, back in FXMAIN's menu
-  const std::vector<Screen> screens = ParseScreens(test::ReadWholeFile(root.path() / "screens"));
+  const std::vector<Screen> screens = RunFxmain(keys);  // the keys end in FXMAIN's menu
 
   // Each viewer's found record, on its own screen, in launch order.
   const struct {

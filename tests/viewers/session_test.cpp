@@ -9,55 +9,19 @@
 
 #include "platform/testing.h"
 #include "tests/menu/run_process.h"
+#include "tests/support/program_session.h"
 
 namespace fx {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ViewerSession : public ::testing::Test {
+class ViewerSession : public test::ProgramSession {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(root_.path().empty());
-    for (const char* program : {"fxinstall", "fxmain", "qdsklst"}) {
-      ASSERT_TRUE(fs::exists(bin_ / program)) << program << " in FICHALIA_BIN " << bin_;
-    }
-    test::WriteWholeFile(root_.path() / "no-keys", "");
-    const test::ProcessResult installed =
-        test::RunProcess({(bin_ / "fxinstall").string(), bin_.string()}, Drives(), root_.path(),
-                         root_.path() / "no-keys");
-    ASSERT_EQ(installed.status, 0);
+    ASSERT_NO_FATAL_FAILURE(InstallPrograms({"fxinstall", "fxmain", "qdsklst"}));
     ASSERT_TRUE(fs::exists(Installed("QDSKLST.IMP")));
   }
-
-  std::map<std::string, std::string> Drives() const {
-    return {{"FICHALIA_DRIVE_A", (root_.path() / "A").string()},
-            {"FICHALIA_DRIVE_B", (root_.path() / "B").string()},
-            {"FICHALIA_DRIVE_C", (root_.path() / "C").string()}};
-  }
-
-  fs::path Installed(const std::string& name) const {
-    return root_.path() / "C" / "FICHALIA" / name;
-  }
-
-  // FXMAIN over the keys, ending when they run out; the screens of FXMAIN
-  // and of the programs it ran, in order.
-  std::vector<Screen> RunFxmain(std::string_view keys) {
-    const fs::path key_file = root_.path() / "keys";
-    const fs::path screen_file = root_.path() / "screens";
-    test::WriteWholeFile(key_file, keys);
-    std::map<std::string, std::string> settings = Drives();
-    settings["FICHALIA_CONSOLE"] = "headless";
-    settings["FICHALIA_SCREEN"] = screen_file.string();
-    const test::ProcessResult run =
-        test::RunProcess({Installed("FXMAIN.EXE").string()}, settings, Installed(""), key_file);
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.status, 3);  // the end of the keys, back in FXMAIN's menu
-    return ParseScreens(test::ReadWholeFile(screen_file));
-  }
-
-  test::TempFolder root_;
-  fs::path bin_ = test::BinFolder();
 };
 
 TEST_F(ViewerSession, FromTheViewersMenuAndBack) {
