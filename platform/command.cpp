@@ -19,6 +19,7 @@
 
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/presenter.h"
 
 extern char** environ;
 
@@ -208,6 +209,7 @@ int RunHostProgram(const fs::path& program, const std::vector<std::string>& argu
   if (pid < 0) {
     start_error = errno;
   } else {
+    SetRunningChild(pid);
     int child_error = 0;
     ssize_t n;
     do {
@@ -217,6 +219,7 @@ int RunHostProgram(const fs::path& program, const std::vector<std::string>& argu
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    SetRunningChild(0);
   }
   ::close(report[0]);
   pc.EndChild();

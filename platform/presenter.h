@@ -37,6 +37,12 @@ class Presenter {
   virtual void Shutdown() = 0;
 };
 
+// The process id of the program started from here that is running now (0
+// when none), set by whoever waits for it. A signal that ends this program
+// ends that one first, so that it is not left drawing on a terminal that the
+// user's shell has taken back.
+void SetRunningChild(int pid);
+
 // FICHALIA_CONSOLE=headless chooses the headless presenter (keys from
 // standard input, screens appended to the file FICHALIA_SCREEN); otherwise
 // the terminal.

@@ -9,7 +9,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,7 +135,31 @@ void RestoreNow() {
   if (g_restore.have_modes) tcsetattr(g_restore.input_fd, TCSANOW, &g_restore.shell_modes);
 }
 
+volatile sig_atomic_t g_running_child = 0;
+
+// Passes the signal on to the running child and waits for it to end: a short
+// while for its own restore, then it is killed. Only async-signal-safe calls.
+void EndRunningChild(int signal_number) {
+  const pid_t child = g_running_child;
+  if (child <= 0) return;
+  kill(child, signal_number);
+  for (int waited_ms = 0; waited_ms < 2000; waited_ms += 10) {
+    if (waitpid(child, nullptr, WNOHANG) != 0) return;
+    const timespec pause{0, 10'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 void OnFatalSignal(int signal_number) {
+  if (g_running_child > 0) {
+    EndRunningChild(signal_number);
+    // The terminal was the child's; with the child gone it is ours again to
+    // give back, the alternate screen that the child kept included.
+    g_restore.armed = g_restore.length > 0 || g_restore.have_modes;
+  }
   RestoreNow();
   signal(signal_number, SIG_DFL);
   raise(signal_number);
@@ -610,6 +636,8 @@ std::unique_ptr<Presenter> MakeTerminalPresenter(std::FILE* output, std::FILE* i
   (void)at_exit_registered;
   return std::make_unique<TerminalPresenter>(output, input, term);
 }
+
+void SetRunningChild(int pid) { g_running_child = pid; }
 
 std::unique_ptr<Presenter> MakeTerminalPresenter() { return MakeTerminalPresenter(stdout, stdin); }
 

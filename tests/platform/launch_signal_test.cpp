@@ -1,0 +1,115 @@
+// A program killed while a program it launched runs: in a detached tmux
+// session the probe parent runs the demo program as C:\DEMO.EXE through the
+// command interpreter, and the parent alone gets the signal, as "kill PID"
+// sends it. The child must end with it, and the terminal must come back out
+// of the alternate screen that the child kept for its parent.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace fx {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+bool ProcessAlive(pid_t pid) {
+  // A zombie is gone for the terminal's sake: it draws nothing any more.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pid_text, name, state;
+  if (!(stat >> pid_text >> name >> state)) return false;
+  return state != "Z";
+}
+
+class LaunchSignalTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    const char* bin = std::getenv("FICHALIA_BIN");
+    if (!bin) GTEST_SKIP() << "FICHALIA_BIN not set";
+    const fs::path probe = fs::path(bin) / "platform_launch_probe";
+    const fs::path demo = fs::path(bin) / "screen_demo";
+    if (!fs::exists(probe) || !fs::exists(demo)) GTEST_SKIP() << "helper programs not built";
+    drive_c_ = fs::temp_directory_path() / ("fichalia-launch-" + std::to_string(getpid()));
+    fs::remove_all(drive_c_);
+    fs::create_directories(drive_c_);
+    fs::copy_file(demo, drive_c_ / "DEMO.EXE");
+    socket_ = "fichalia-launch-" + std::to_string(getpid());
+    // Started in the drive's folder, which makes C:\ the current directory.
+    Tmux("-f /dev/null new-session -d -x 80 -y 50 -s probe -c '" + drive_c_.string() +
+         "' \"env -u FICHALIA_CONSOLE -u COMSPEC TERM=tmux-256color FICHALIA_DRIVE_C='" +
+         drive_c_.string() + "' FICHALIA_CWD_DRIVE=C '" + probe.string() +
+         "'\" \\; set -g escape-time 0 \\; set -g remain-on-exit on");
+    ASSERT_TRUE(WaitFor([&] { return Capture().find("PADRE") != std::string::npos; }))
+        << Capture();
+  }
+
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server 2> /dev/null");
+    if (child_ > 0 && ProcessAlive(child_)) kill(child_, SIGKILL);
+    if (!drive_c_.empty()) fs::remove_all(drive_c_);
+  }
+
+  std::string Tmux(const std::string& arguments) {
+    return Shell("tmux -L " + socket_ + " " + arguments);
+  }
+  std::string Capture() { return Tmux("capture-pane -p -t probe"); }
+  std::string Format(const std::string& format) {
+    return Tmux("display -p -t probe '" + format + "'");
+  }
+
+  fs::path drive_c_;
+  std::string socket_;
+  pid_t child_ = 0;
+};
+
+TEST_P(LaunchSignalTest, TheLaunchedProgramEndsWithItsParent) {
+  const std::string parent = Format("#{pane_pid}");
+  ASSERT_FALSE(parent.empty());
+  Tmux("send-keys -t probe c");
+  ASSERT_TRUE(WaitFor([&] { return Capture().find("PARPADEO") != std::string::npos; }))
+      << Capture();
+  const std::string children =
+      Shell("cat /proc/" + std::to_string(std::atoi(parent.c_str())) + "/task/*/children");
+  child_ = std::atoi(children.c_str());
+  ASSERT_GT(child_, 0) << children;
+
+  Shell(std::string("kill -") + GetParam() + " " + parent);
+  EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(child_); }))
+      << "DEMO.EXE still runs after its parent got SIG" << GetParam();
+  EXPECT_TRUE(WaitFor([&] { return Format("#{pane_dead}") == "1\n"; }));
+  EXPECT_TRUE(WaitFor([&] { return Format("#{alternate_on}") == "0\n"; }))
+      << "the terminal was left in the alternate screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LaunchSignalTest, ::testing::Values("TERM", "HUP"));
+
+}  // namespace
+}  // namespace fx
