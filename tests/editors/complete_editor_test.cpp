@@ -18,11 +18,14 @@
 namespace fx {
 namespace {
 
+using editor_test::Cells;
 using editor_test::EditorRun;
+using editor_test::ExpectCells;
 using editor_test::Field;
 using editor_test::Fields;
 using editor_test::kEnter;
 using editor_test::kEsc;
+using editor_test::KeysBefore;
 using editor_test::kNo;
 using editor_test::kYes;
 using editor_test::QuotedLines;
@@ -100,14 +103,6 @@ EditorRun RunOf(const Editor& editor, std::string keys) {
   return EditorRun(editor.module_name, editor.run, std::move(keys));
 }
 
-// The number of keys typed before question `question` (from 0) opens, when
-// every answer is typed and ended with Enter.
-std::size_t KeysBefore(const Answers& answers, std::size_t question) {
-  std::size_t keys = 0;
-  for (std::size_t i = 0; i < question; ++i) keys += Field(answers[i]).size();
-  return keys;
-}
-
 TEST(CompleteEditors, FreshInstallationFirstRecordSaved) {
   for (const Editor* editor : {&kGames, &kUtilities}) {
     EditorRun run = RunOf(*editor, Fields(editor->answers) + kYes + kNo);
@@ -141,23 +136,6 @@ TEST(CompleteEditors, EachEditorWritesOnlyItsOwnCatalogue) {
     EXPECT_EQ(run.ReadFile(editor->count_file), "1\r\n") << editor->module_name;
     EXPECT_EQ(run.ReadFile(other->count_file), "0\r\n") << editor->module_name;
     EXPECT_FALSE(run.HasFile(other->data_file)) << editor->module_name;
-  }
-}
-
-struct Cells {
-  int row, column;
-  std::string text;  // UTF-8
-  unsigned attr;     // of every cell of the text
-};
-
-void ExpectCells(const Screen& s, std::span<const Cells> cells, std::string_view who) {
-  for (const Cells& c : cells) {
-    const int length = static_cast<int>(Utf8ToCp437(c.text).size());
-    EXPECT_EQ(s.Text(c.row, c.column, length), c.text) << who << " at " << c.row << "," << c.column;
-    for (int i = 0; i < length; ++i) {
-      ASSERT_EQ(s.Attr(c.row, c.column + i), c.attr)
-          << who << " attribute at " << c.row << "," << c.column + i << " (" << c.text << ")";
-    }
   }
 }
 

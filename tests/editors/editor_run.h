@@ -2,20 +2,23 @@
 // terminal sends for its answers.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cctype>
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <span>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "platform/video.h"
+#include "tests/support/files.h"
 
 namespace fx::editor_test {
 
@@ -61,6 +64,36 @@ inline std::string QuotedLines(std::span<const std::string> texts) {
 inline const std::string kYes = Field("S");
 inline const std::string kNo = Field("N");
 
+// The number of keys typed before question `question` (from 0) opens, when
+// every answer is typed and ended with Enter.
+inline std::size_t KeysBefore(std::span<const std::string> answers, std::size_t question) {
+  std::size_t keys = 0;
+  for (std::size_t i = 0; i < question; ++i) keys += Field(answers[i]).size();
+  return keys;
+}
+
+// Texts expected on a screen, each in one attribute.
+struct Cells {
+  int row, column;
+  std::string text;  // UTF-8
+  unsigned attr;     // of every cell of the text
+};
+
+// Checks every text and the attribute of each of its cells; `who` names the
+// program in the messages.
+inline void ExpectCells(const Screen& s, std::span<const Cells> cells, std::string_view who = {}) {
+  const std::string prefix = who.empty() ? std::string() : std::string(who) + " ";
+  for (const Cells& c : cells) {
+    const int length = static_cast<int>(Utf8ToCp437(c.text).size());
+    EXPECT_EQ(s.Text(c.row, c.column, length), c.text)
+        << prefix << "at " << c.row << "," << c.column;
+    for (int i = 0; i < length; ++i) {
+      ASSERT_EQ(s.Attr(c.row, c.column + i), c.attr)
+          << prefix << "attribute at " << c.row << "," << c.column + i << " (" << c.text << ")";
+    }
+  }
+}
+
 // One run of an editor on a fresh test machine whose drive C: holds the
 // installation's files.
 class EditorRun {
@@ -69,17 +102,16 @@ class EditorRun {
       : module_name_(module_name), editor_(std::move(editor)), machine_(std::move(keys)) {}
 
   void WriteFile(std::string_view name, std::string_view bytes) {
-    std::ofstream out(machine_.DriveFolder('C') / std::string(name), std::ios::binary);
-    out << bytes;
+    test::WriteWholeFile(machine_.DriveFolder('C') / std::string(name), bytes);
+  }
+  void MakeFolder(std::string_view name) {
+    std::filesystem::create_directory(machine_.DriveFolder('C') / std::string(name));
   }
   bool HasFile(std::string_view name) const {
     return std::filesystem::exists(machine_.DriveFolder('C') / std::string(name));
   }
   std::string ReadFile(std::string_view name) const {
-    std::ifstream in(machine_.DriveFolder('C') / std::string(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return test::ReadWholeFile(machine_.DriveFolder('C') / std::string(name));
   }
 
   // Runs the editor; returns the exit status.

@@ -17,11 +17,14 @@
 namespace fx {
 namespace {
 
+using editor_test::Cells;
 using editor_test::EditorRun;
+using editor_test::ExpectCells;
 using editor_test::Field;
 using editor_test::Fields;
 using editor_test::kEnter;
 using editor_test::kEsc;
+using editor_test::KeysBefore;
 using editor_test::kNo;
 using editor_test::kYes;
 using editor_test::QuotedLines;
@@ -50,29 +53,6 @@ const Answers kAnswers = {
 };
 
 EditorRun LoanRun(std::string keys) { return EditorRun("LOANENT", RunLoanEditor, std::move(keys)); }
-
-std::size_t KeysBefore(const Answers& answers, std::size_t question) {
-  std::size_t keys = 0;
-  for (std::size_t i = 0; i < question; ++i) keys += Field(answers[i]).size();
-  return keys;
-}
-
-struct Cells {
-  int row, column;
-  std::string text;  // UTF-8
-  unsigned attr;     // of every cell of the text
-};
-
-void ExpectCells(const Screen& s, std::span<const Cells> cells) {
-  for (const Cells& c : cells) {
-    const int length = static_cast<int>(Utf8ToCp437(c.text).size());
-    EXPECT_EQ(s.Text(c.row, c.column, length), c.text) << "at " << c.row << "," << c.column;
-    for (int i = 0; i < length; ++i) {
-      ASSERT_EQ(s.Attr(c.row, c.column + i), c.attr)
-          << "attribute at " << c.row << "," << c.column + i << " (" << c.text << ")";
-    }
-  }
-}
 
 TEST(LoanEditor, FreshInstallationFirstRecordSaved) {
   EditorRun run = LoanRun(Fields(kAnswers) + kYes + kNo);

@@ -18,15 +18,24 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
+#include "tests/editors/editor_run.h"
 #include "tests/support/full_disk.h"
 
 namespace fx {
 namespace {
 
 namespace fs = std::filesystem;
+using editor_test::Cells;
+using editor_test::EditorRun;
+using editor_test::ExpectCells;
+using editor_test::Field;
+using editor_test::kEnter;
+using editor_test::kEsc;
+using editor_test::kNo;
+using editor_test::kYes;
+using editor_test::Quoted;
+using editor_test::Typed;
 
-const std::string kEsc = "\x1b";
-const std::string kEnter = "\r";
 const std::string kCtrlEnter = "\n";
 const std::string kTab = "\t";
 const std::string kShiftTab = "\x1b[Z";
@@ -35,34 +44,11 @@ const std::string kDown = "\x1b[B";
 const std::string kPgUp = "\x1b[5~";
 const std::string kPgDn = "\x1b[6~";
 
-// The editor switches Caps Lock on, which inverts the case of the letters a
-// terminal sends; these are the bytes that make `wanted` arrive.
-std::string Typed(std::string_view wanted) {
-  std::string bytes;
-  for (char c : wanted) {
-    const auto u = static_cast<unsigned char>(c);
-    if (std::islower(u)) {
-      bytes += static_cast<char>(std::toupper(u));
-    } else if (std::isupper(u)) {
-      bytes += static_cast<char>(std::tolower(u));
-    } else {
-      bytes += c;
-    }
-  }
-  return bytes;
-}
-
-std::string Field(std::string_view wanted, std::string_view exit_key = kEnter) {
-  return Typed(wanted) + std::string(exit_key);
-}
-
 // Five answers ended with Enter.
 std::string Record(std::string_view name, std::string_view type, std::string_view disks,
                    std::string_view cards, std::string_view comment) {
   return Field(name) + Field(type) + Field(disks) + Field(cards) + Field(comment);
 }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\"\r\n"; }
 
 std::string QuotedRecord(std::string_view name, std::string_view type, std::string_view disks,
                          std::string_view cards, std::string_view comment) {
@@ -72,56 +58,16 @@ std::string QuotedRecord(std::string_view name, std::string_view type, std::stri
 const std::string kRecordKeys = Record("ARKANOID", "Juego", "1 Doble", "VGA", "Muy bueno");
 const std::string kRecordLines = QuotedRecord("ARKANOID", "Juego", "1 Doble", "VGA", "Muy bueno");
 
-// One editor run on a fresh test machine whose drive C: holds the
-// installation's files.
-class EditorRun {
- public:
-  explicit EditorRun(std::string keys) : machine_(std::move(keys)) {}
-
-  void WriteFile(std::string_view name, std::string_view bytes) {
-    std::ofstream out(machine_.DriveFolder('C') / std::string(name), std::ios::binary);
-    out << bytes;
-  }
-  void MakeFolder(std::string_view name) {
-    fs::create_directory(machine_.DriveFolder('C') / std::string(name));
-  }
-  bool HasFile(std::string_view name) const {
-    return fs::exists(machine_.DriveFolder('C') / std::string(name));
-  }
-  std::string ReadFile(std::string_view name) const {
-    std::ifstream in(machine_.DriveFolder('C') / std::string(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
-  // Runs QDSKENT; returns the exit status.
-  int Run() {
-    return machine_.Run("QDSKENT", [this] {
-      Pc().video().SetBellHandler([this] { ++beeps_; });
-      RunQuickDiskEditor();
-      clock_stopped_ = Pc().TickVector() == Pc().StartTickVector();
-    });
-  }
-
-  std::vector<Screen> Screens() const { return machine_.Screens(); }
-  Screen Now() const { return machine_.Now(); }
-  int beeps() const { return beeps_; }
-  bool clock_stopped() const { return clock_stopped_; }
-
- private:
-  TestMachine machine_;
-  int beeps_ = 0;
-  bool clock_stopped_ = false;
-};
+// QDSKENT over the keys, on a fresh test machine.
+EditorRun QuickDiskRun(std::string keys) {
+  return EditorRun("QDSKENT", RunQuickDiskEditor, std::move(keys));
+}
 
 constexpr std::string_view kCount = "CONRAP.CON";
 constexpr std::string_view kData = "RAPIDISC.DAT";
-const std::string kNo = Field("N");
-const std::string kYes = Field("S");
 
 TEST(QuickDiskEditor, FreshInstallationFirstRecordSaved) {
-  EditorRun run(kRecordKeys + kYes + kNo);
+  EditorRun run = QuickDiskRun(kRecordKeys + kYes + kNo);
   run.WriteFile(kCount, "0\r\n");
   ASSERT_EQ(run.Run(), 0);
 
@@ -141,7 +87,7 @@ TEST(QuickDiskEditor, FreshInstallationFirstRecordSaved) {
 }
 
 TEST(QuickDiskEditor, FormScreenAtTheFirstQuestion) {
-  EditorRun run("x");
+  EditorRun run = QuickDiskRun("x");
   run.WriteFile(kCount, "5\r\n");
   run.Run();  // ends at the end of the keys
   const std::vector<Screen> screens = run.Screens();
@@ -151,11 +97,6 @@ TEST(QuickDiskEditor, FormScreenAtTheFirstQuestion) {
   EXPECT_EQ(s.cursor_row, 16);
   EXPECT_EQ(s.cursor_column, 13);
 
-  struct Cells {
-    int row, column;
-    std::string text;  // UTF-8
-    unsigned attr;     // of every cell of the text
-  };
   const Cells cells[] = {
       // Boxes: corners in the box attribute.
       {3, 7, "╔", 0x02},
@@ -212,14 +153,7 @@ TEST(QuickDiskEditor, FormScreenAtTheFirstQuestion) {
       {44, 5, std::string(72, ' '), 0x04},
       {16, 13, std::string(38, ' '), 0x0F},
   };
-  for (const Cells& c : cells) {
-    const int length = static_cast<int>(Utf8ToCp437(c.text).size());
-    EXPECT_EQ(s.Text(c.row, c.column, length), c.text) << "at " << c.row << "," << c.column;
-    for (int i = 0; i < length; ++i) {
-      ASSERT_EQ(s.Attr(c.row, c.column + i), c.attr)
-          << "attribute at " << c.row << "," << c.column + i << " (" << c.text << ")";
-    }
-  }
+  ExpectCells(s, cells);
 
   // The blue background where nothing is drawn, the black shadows, and the
   // rows below the boxes.
@@ -236,7 +170,7 @@ TEST(QuickDiskEditor, FormScreenAtTheFirstQuestion) {
 }
 
 TEST(QuickDiskEditor, CountEditedByHandIsRaisedByOne) {
-  EditorRun run(kRecordKeys + kYes + kNo);
+  EditorRun run = QuickDiskRun(kRecordKeys + kYes + kNo);
   run.WriteFile(kCount, "7\r\n");
   const std::string three = QuotedRecord("A", "b", "c", "d", "e") +
                             QuotedRecord("B", "b", "c", "d", "e") +
@@ -251,7 +185,8 @@ TEST(QuickDiskEditor, CountEditedByHandIsRaisedByOne) {
 
 TEST(QuickDiskEditor, EmptyAnswerAsksTheSameQuestionAgain) {
   // Enter on the untouched name field, then on a field of blanks only.
-  EditorRun run(std::string(kEnter) + "   " + std::string(kEnter) + kRecordKeys + kYes + kNo);
+  EditorRun run =
+      QuickDiskRun(std::string(kEnter) + "   " + std::string(kEnter) + kRecordKeys + kYes + kNo);
   run.WriteFile(kCount, "0\r\n");
   ASSERT_EQ(run.Run(), 0);
   EXPECT_EQ(run.ReadFile(kData), kRecordLines);
@@ -276,7 +211,7 @@ TEST(QuickDiskEditor, EscKeepsTheFieldWidthOtherExitKeysTrim) {
   // and leading blanks are kept.
   const std::string keys = Field("ARCADE", kEsc) + std::string(kEsc) + Field("2 Alta  ", kUp) +
                            Field("VGA", kTab) + Field("  bueno", kPgDn) + kYes + kNo;
-  EditorRun run(keys);
+  EditorRun run = QuickDiskRun(keys);
   run.WriteFile(kCount, "0\r\n");
   ASSERT_EQ(run.Run(), 0);
   EXPECT_EQ(run.ReadFile(kData), QuotedRecord("ARCADE" + std::string(32, ' '), std::string(43, ' '),
@@ -289,7 +224,7 @@ TEST(QuickDiskEditor, EveryExitKeyButEscActsAsEnter) {
     const std::string keys = Field("NAME ", exit_key) + Field("Type ", exit_key) +
                              Field("Disks ", exit_key) + Field("Cards ", exit_key) +
                              Field("Note ", exit_key) + kYes + kNo;
-    EditorRun run(keys);
+    EditorRun run = QuickDiskRun(keys);
     run.WriteFile(kCount, "0\r\n");
     ASSERT_EQ(run.Run(), 0) << "exit key " << testing::PrintToString(std::string(exit_key));
     EXPECT_EQ(run.ReadFile(kData), QuotedRecord("NAME", "Type", "Disks", "Cards", "Note"))
@@ -301,7 +236,7 @@ TEST(QuickDiskEditor, NameRefusesLowerCaseTheOtherFieldsTakeIt) {
   // Lower-case letters and the double quote beep and are not taken.
   const std::string keys =
       Field("Ab\"c-1") + Field("Ab\"c-1") + Field("xy") + Field("zw") + Field("ok") + kYes + kNo;
-  EditorRun run(keys);
+  EditorRun run = QuickDiskRun(keys);
   run.WriteFile(kCount, "0\r\n");
   ASSERT_EQ(run.Run(), 0);
   EXPECT_EQ(run.ReadFile(kData), QuotedRecord("A-1", "Abc-1", "xy", "zw", "ok"));
@@ -322,7 +257,7 @@ TEST(QuickDiskEditor, SaveQuestionAnswers) {
       {kEnter + Field("n"), false},
   };
   for (const Case& c : cases) {
-    EditorRun run(kRecordKeys + c.answer_keys + kNo);
+    EditorRun run = QuickDiskRun(kRecordKeys + c.answer_keys + kNo);
     run.WriteFile(kCount, "0\r\n");
     const std::string shown = testing::PrintToString(c.answer_keys);
     ASSERT_EQ(run.Run(), 0) << "answer " << shown;
@@ -333,7 +268,7 @@ TEST(QuickDiskEditor, SaveQuestionAnswers) {
 }
 
 TEST(QuickDiskEditor, SaveQuestionFrameAndPrompt) {
-  EditorRun run(kRecordKeys + kYes + kNo);
+  EditorRun run = QuickDiskRun(kRecordKeys + kYes + kNo);
   run.WriteFile(kCount, "0\r\n");
   ASSERT_EQ(run.Run(), 0);
   const std::vector<Screen> screens = run.Screens();
@@ -369,7 +304,7 @@ TEST(QuickDiskEditor, ContinueQuestionAnswers) {
   for (const Case& c : cases) {
     const std::string second =
         c.goes_on ? Record("SECOND", "b", "c", "d", "e") + kYes + kNo : std::string();
-    EditorRun run(kRecordKeys + kYes + c.answer_keys + second);
+    EditorRun run = QuickDiskRun(kRecordKeys + kYes + c.answer_keys + second);
     run.WriteFile(kCount, "0\r\n");
     const std::string shown = testing::PrintToString(c.answer_keys);
     ASSERT_EQ(run.Run(), 0) << "answer " << shown;
@@ -382,7 +317,8 @@ TEST(QuickDiskEditor, ContinueQuestionAnswers) {
 }
 
 TEST(QuickDiskEditor, GoingOnRebuildsTheWholeScreen) {
-  EditorRun run(kRecordKeys + kYes + kYes + Record("SECOND", "b", "c", "d", "e") + kYes + kNo);
+  EditorRun run =
+      QuickDiskRun(kRecordKeys + kYes + kYes + Record("SECOND", "b", "c", "d", "e") + kYes + kNo);
   run.WriteFile(kCount, "0\r\n");
   ASSERT_EQ(run.Run(), 0);
   const std::vector<Screen> screens = run.Screens();
@@ -405,7 +341,7 @@ TEST(QuickDiskEditor, GoingOnRebuildsTheWholeScreen) {
 }
 
 TEST(QuickDiskEditor, MissingCountFileEndsWithTheFormDrawnUpToTheKeyHints) {
-  EditorRun run("x");  // the key that FatalError waits for
+  EditorRun run = QuickDiskRun("x");  // the key that FatalError waits for
   ASSERT_EQ(run.Run(), 0);
   const Screen end = run.Now();
   EXPECT_EQ(end.Text(22, 64, 10), "inserción.");
@@ -419,7 +355,7 @@ TEST(QuickDiskEditor, MissingCountFileEndsWithTheFormDrawnUpToTheKeyHints) {
 }
 
 TEST(QuickDiskEditor, EmptyCountFileEndsAtStart) {
-  EditorRun run("x");
+  EditorRun run = QuickDiskRun("x");
   run.WriteFile(kCount, "");
   ASSERT_EQ(run.Run(), 0);
   std::string all;
@@ -431,7 +367,7 @@ TEST(QuickDiskEditor, EmptyCountFileEndsAtStart) {
 TEST(QuickDiskEditor, DataFileThatCannotBeWrittenLeavesTheCountAlone) {
   // RAPIDISC.DAT a folder: the append fails, the program ends, and the
   // count, written only after the data, stays.
-  EditorRun run(kRecordKeys + kYes + kNo + "x");
+  EditorRun run = QuickDiskRun(kRecordKeys + kYes + kNo + "x");
   run.WriteFile(kCount, "0\r\n");
   run.MakeFolder(kData);
   ASSERT_EQ(run.Run(), 0);
@@ -448,7 +384,7 @@ TEST(QuickDiskEditor, FullDiskDuringTheSaveKeepsBothFiles) {
   const std::string three = QuotedRecord("A", "b", "c", "d", "e") +
                             QuotedRecord("B", "b", "c", "d", "e") +
                             QuotedRecord("C", "b", "c", "d", std::string(8 << 20, 'x'));
-  EditorRun run(kRecordKeys + kYes + kNo + "x");
+  EditorRun run = QuickDiskRun(kRecordKeys + kYes + kNo + "x");
   run.WriteFile(kCount, "3\r\n");
   run.WriteFile(kData, three);
   int status = -1;
