@@ -91,9 +91,13 @@ inline std::string QuickDiskBytes(const Record& r) {
   });
 }
 
-// The games layout, one-record form (27 lines): headings after the shift-out
-// byte 14, which takes no column; values of the basic data from column 30.
-inline std::string GameBytes(const Record& r) {
+// The games and utilities layout, one-record form (27 lines): headings after
+// the shift-out byte 14, which takes no column; values of the basic data from
+// column 30. The kind of program and the labels of values 4, 12 and 13 are
+// each catalogue's own.
+inline std::string CompleteRecordBytes(const Record& r, std::string_view kind,
+                                       std::string_view label_4, std::string_view label_12,
+                                       std::string_view label_13) {
   const std::string tab = Blanks(9);
   return Lines({
       "",
@@ -102,8 +106,8 @@ inline std::string GameBytes(const Record& r) {
       tab + Padded("Nombre:", 20) + r[0],
       tab + Padded("Compa\xA4ia:", 20) + r[1],
       tab + Padded("Distribuidora:", 20) + r[2],
-      tab + "Clase de programa:  JUEGO",
-      tab + Padded("G\x82nero:", 20) + r[3],
+      tab + "Clase de programa:  " + std::string(kind),
+      tab + Padded(label_4, 20) + r[3],
       "",
       "\x0E" + tab + "DATOS TECNICOS:",
       tab + "Sistema m\xA1nimo:  " + r[4],
@@ -114,8 +118,8 @@ inline std::string GameBytes(const Record& r) {
           "Tarjetas Gr\xA0"
           "ficas: " +
           r[10],
-      tab + "Tarjetas de Sonido: " + r[11],
-      tab + "Control, manejo: " + r[12],
+      tab + std::string(label_12) + r[11],
+      tab + std::string(label_13) + r[12],
       tab + "Valoraci\xA2n: " + r[13],
       "",
       "\x0E" + tab + "COMENTARIO:",
@@ -129,41 +133,13 @@ inline std::string GameBytes(const Record& r) {
   });
 }
 
-// The utilities layout: the games layout with lines 7, 8, 16 and 17 of its own.
+inline std::string GameBytes(const Record& r) {
+  return CompleteRecordBytes(r, "JUEGO", "G\x82nero:", "Tarjetas de Sonido: ", "Control, manejo: ");
+}
+
 inline std::string UtilityBytes(const Record& r) {
-  const std::string tab = Blanks(9);
-  return Lines({
-      "",
-      "",
-      "\x0E" + tab + "DATOS BASICOS:",
-      tab + Padded("Nombre:", 20) + r[0],
-      tab + Padded("Compa\xA4ia:", 20) + r[1],
-      tab + Padded("Distribuidora:", 20) + r[2],
-      tab + "Clase de programa:  UTILIDAD",
-      tab + Padded("Versi\xA2n", 20) + r[3],
-      "",
-      "\x0E" + tab + "DATOS TECNICOS:",
-      tab + "Sistema m\xA1nimo:  " + r[4],
-      tab + "Memoria (RAM) m\xA1nima: " + r[5] + " Megas",
-      tab + "Discos que ocupa: " + r[6] + "  Densidad: " + r[7],
-      tab + "Requiere Disco Duro: " + r[8] + "  Espacio: " + r[9] + " Megas",
-      tab +
-          "Tarjetas Gr\xA0"
-          "ficas: " +
-          r[10],
-      tab + "Sobre que funciona: " + r[11],
-      tab + "Hardware Op./Necs.: " + r[12],
-      tab + "Valoraci\xA2n: " + r[13],
-      "",
-      "\x0E" + tab + "COMENTARIO:",
-      Blanks(11) + r[14],
-      tab + r[15],
-      tab + r[16],
-      tab + r[17],
-      tab + r[18],
-      tab + r[19],
-      tab + r[20],
-  });
+  return CompleteRecordBytes(r, "UTILIDAD", "Versi\xA2n",
+                             "Sobre que funciona: ", "Hardware Op./Necs.: ");
 }
 
 // One record as a print-all sends it: games and utilities end with one more
