@@ -19,6 +19,7 @@
 #include "platform/testing.h"
 #include "platform/video.h"
 #include "tests/support/files.h"
+#include "tests/support/typed_keys.h"
 
 namespace fx::editor_test {
 
@@ -26,21 +27,8 @@ inline const std::string kEsc = "\x1b";
 inline const std::string kEnter = "\r";
 
 // The editors switch Caps Lock on, which inverts the case of the letters a
-// terminal sends; these are the bytes that make `wanted` arrive.
-inline std::string Typed(std::string_view wanted) {
-  std::string bytes;
-  for (char c : wanted) {
-    const auto u = static_cast<unsigned char>(c);
-    if (std::islower(u)) {
-      bytes += static_cast<char>(std::toupper(u));
-    } else if (std::isupper(u)) {
-      bytes += static_cast<char>(std::tolower(u));
-    } else {
-      bytes += c;
-    }
-  }
-  return bytes;
-}
+// terminal sends: Typed gives the bytes that make a text arrive.
+using test::Typed;
 
 inline std::string Field(std::string_view wanted, std::string_view exit_key = kEnter) {
   return Typed(wanted) + std::string(exit_key);

@@ -14,6 +14,7 @@
 #include "eraser/eraser.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
+#include "tests/support/typed_keys.h"
 
 namespace fx::eraser_testing {
 
@@ -32,18 +33,8 @@ constexpr unsigned kYellow = 0x0E;
 constexpr unsigned kRed = 0x04;
 constexpr unsigned kBlinkingRed = 0x84;
 
-// The bytes a terminal sends to put `text` into a field while Caps Lock is
-// on: the letters with their case swapped.
-inline std::string Typed(std::string_view text) {
-  std::string keys;
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    keys += std::isupper(byte)   ? static_cast<char>(std::tolower(byte))
-            : std::islower(byte) ? static_cast<char>(std::toupper(byte))
-                                 : ch;
-  }
-  return keys;
-}
+// Keys as typed under Caps Lock.
+using test::Typed;
 
 // The keys that choose menu item `item` (1..5) with the bar.
 inline std::string MenuItem(int item) {

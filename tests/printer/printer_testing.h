@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "tests/support/typed_keys.h"
 
 namespace fx::printer_testing {
 
@@ -195,18 +196,8 @@ inline std::string DataFile(const std::vector<Record>& records) {
   return bytes;
 }
 
-// The bytes a terminal sends to put `text` into a field while Caps Lock is
-// on: the letters with their case swapped.
-inline std::string Typed(std::string_view text) {
-  std::string keys;
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    keys += std::isupper(byte)   ? static_cast<char>(std::tolower(byte))
-            : std::islower(byte) ? static_cast<char>(std::toupper(byte))
-                                 : ch;
-  }
-  return keys;
-}
+// Keys as typed under Caps Lock.
+using test::Typed;
 
 constexpr std::string_view kEnter = "\r";
 constexpr std::string_view kEsc = "\x1b";

@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "query/advanced_viewer.h"
+#include "tests/support/typed_keys.h"
 
 namespace fx::query_test {
 
@@ -38,18 +39,8 @@ inline Lines Utility(std::string name, std::string company, std::string distribu
   return Game(std::move(name), std::move(company), std::move(distributor), "1.0");
 }
 
-// The bytes a terminal sends to put `text` into a field while Caps Lock is
-// on: the letters with their case swapped.
-inline std::string Typed(std::string_view text) {
-  std::string keys;
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    keys += std::isupper(byte)   ? static_cast<char>(std::tolower(byte))
-            : std::islower(byte) ? static_cast<char>(std::toupper(byte))
-                                 : ch;
-  }
-  return keys;
-}
+// Keys as typed under Caps Lock.
+using test::Typed;
 
 // Characters (not bytes) of a UTF-8 text.
 inline int Length(std::string_view utf8) {

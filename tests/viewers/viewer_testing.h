@@ -15,21 +15,12 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "platform/video.h"
+#include "tests/support/typed_keys.h"
 
 namespace fx::viewer_testing {
 
-// The bytes a terminal sends to put `text` into a field while Caps Lock is
-// on: the letters with their case swapped.
-inline std::string Typed(std::string_view text) {
-  std::string keys;
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    keys += std::isupper(byte)   ? static_cast<char>(std::tolower(byte))
-            : std::islower(byte) ? static_cast<char>(std::toupper(byte))
-                                 : ch;
-  }
-  return keys;
-}
+// Keys as typed under Caps Lock.
+using test::Typed;
 
 // A field typed and left with Enter.
 inline std::string Answer(std::string_view text) { return Typed(text) + "\r"; }
