@@ -155,21 +155,6 @@ std::string Label(const FormViewer& viewer, const std::string& what) {
   return viewer.module + ": " + what;
 }
 
-struct Cell {
-  int row = 0, column = 0;
-  std::string text;
-  unsigned attr = 0;
-};
-
-void ExpectCells(const Screen& screen, const std::vector<Cell>& cells, const std::string& context) {
-  for (const Cell& cell : cells) {
-    EXPECT_EQ(screen.Text(cell.row, cell.column, Length(cell.text)), cell.text)
-        << context << " at " << cell.row << "," << cell.column;
-    EXPECT_EQ(screen.Attr(cell.row, cell.column), cell.attr)
-        << context << " at " << cell.row << "," << cell.column;
-  }
-}
-
 // What every viewer adds to its editor's form, and the key hints moved up.
 std::vector<Cell> ViewerRows(const FormViewer& viewer) {
   return {

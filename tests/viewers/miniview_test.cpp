@@ -71,12 +71,7 @@ bool IsCleared(const Screen& screen) {
 TEST(MiniViewTest, StartUpScreenIsTheQuickDiskViewerWithTheMiniViewTexts) {
   const ViewerRun run = MiniView("x" + Answer("N"), {kThree[0]});
   const Screen& first = run.AtKey(1);  // the listing's first key
-  struct Cell {
-    int row, column;
-    std::string text;
-    unsigned attr;
-  };
-  const Cell cells[] = {
+  const std::vector<Cell> cells = {
       {10, 43, " Información del Mini-View ", 0x0E},
       {3, 49, " MINI-VIEW ", 0x0E},
       {5, 40, "Mini-View, es un programa que le", 0x0B},
@@ -113,12 +108,7 @@ TEST(MiniViewTest, StartUpScreenIsTheQuickDiskViewerWithTheMiniViewTexts) {
       {42, 25, "PULSE UNA TECLA PARA CONTINUAR.", kBlinkRedAttr},
       {43, 3, Blanks(74), 0x04},
   };
-  for (const Cell& cell : cells) {
-    EXPECT_EQ(first.Text(cell.row, cell.column, Length(cell.text)), cell.text)
-        << "at " << cell.row << "," << cell.column;
-    EXPECT_EQ(first.Attr(cell.row, cell.column), cell.attr)
-        << "at " << cell.row << "," << cell.column;
-  }
+  ExpectCells(first, cells);
   std::string lower_border;
   for (int i = 0; i < 74; ++i) lower_border += "═";
   EXPECT_EQ(first.Text(47, 3, 74), lower_border);  // no "TODO" hint

@@ -73,12 +73,7 @@ TEST_F(QuickDiskViewerTest, StartUpScreenIsTheEditorFormWithTheViewerChanges) {
   const ViewerRun run = View(Typed("SAL") + "\r", {Disk("A", "B"), Disk("C", "D")});
   ASSERT_FALSE(run.screens.empty());
   const Screen& first = run.screens.front();  // waiting for the first key of the name
-  struct Cell {
-    int row, column;
-    std::string text;
-    unsigned attr;
-  };
-  const Cell cells[] = {
+  const std::vector<Cell> cells = {
       {10, 41, " Información del visualizador ", 0x0E},
       {3, 41, " ORGANIZADOR RAPIDO DE DISCOS ", 0x0E},
       {5, 40, "Visualiza uno o todos los datos", 0x0B},
@@ -106,11 +101,7 @@ TEST_F(QuickDiskViewerTest, StartUpScreenIsTheEditorFormWithTheViewerChanges) {
       {44, 3, std::string(74, ' '), 0x04},   // no help lines and no save frame
       {40, 3, std::string(74, ' '), 0x04},
   };
-  for (const Cell& cell : cells) {
-    const std::string at = "(" + std::to_string(cell.row) + "," + std::to_string(cell.column) + ")";
-    EXPECT_EQ(first.Text(cell.row, cell.column, Length(cell.text)), cell.text) << at;
-    EXPECT_EQ(first.Attr(cell.row, cell.column), cell.attr) << at;
-  }
+  ExpectCells(first, cells);
   EXPECT_EQ(first.cursor_row, 42);
   EXPECT_EQ(first.cursor_column, 39);
   ExpectNoValues(first, "start-up");

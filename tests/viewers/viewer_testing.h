@@ -2,6 +2,8 @@
 // written into drive C:, and a viewer run in-process with its screens.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -30,6 +32,26 @@ inline int Length(std::string_view utf8) {
   int length = 0;
   for (char ch : utf8) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
   return length;
+}
+
+// Texts expected on a screen: the text, and the attribute of its first cell.
+struct Cell {
+  int row = 0, column = 0;
+  std::string text;  // UTF-8
+  unsigned attr = 0;
+};
+
+// Checks every text and its first cell's attribute; the context leads the
+// messages.
+inline void ExpectCells(const Screen& screen, const std::vector<Cell>& cells,
+                        std::string_view context = {}) {
+  const std::string prefix = context.empty() ? std::string() : std::string(context) + " ";
+  for (const Cell& cell : cells) {
+    EXPECT_EQ(screen.Text(cell.row, cell.column, Length(cell.text)), cell.text)
+        << prefix << "at " << cell.row << "," << cell.column;
+    EXPECT_EQ(screen.Attr(cell.row, cell.column), cell.attr)
+        << prefix << "at " << cell.row << "," << cell.column;
+  }
 }
 
 inline std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
