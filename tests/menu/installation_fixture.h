@@ -56,6 +56,25 @@ inline bool ScreenShows(const Screen& screen, std::string_view text) {
   return false;
 }
 
+// A text expected on a screen, every cell of it in the one attribute.
+struct Cell {
+  int row = 0, column = 0;
+  std::string text;  // UTF-8
+  unsigned attr = 0;
+};
+
+inline void ExpectCells(const Screen& screen, const std::vector<Cell>& cells) {
+  for (const Cell& cell : cells) {
+    const int width = static_cast<int>(ToolRun::Utf8Cells(cell.text));
+    EXPECT_EQ(screen.Text(cell.row, cell.column, width), cell.text)
+        << cell.row << "," << cell.column;
+    for (int i = 0; i < width; ++i) {
+      EXPECT_EQ(screen.Attr(cell.row, cell.column + i), cell.attr)
+          << cell.row << "," << cell.column + i;
+    }
+  }
+}
+
 class Installation {
  public:
   explicit Installation(std::string keys) : machine_(std::move(keys)) {

@@ -14,6 +14,8 @@
 namespace fx {
 namespace {
 
+using test::Cell;
+using test::ExpectCells;
 using test::Installation;
 using test::ReadWholeFile;
 using test::RecordLines;
@@ -81,11 +83,6 @@ TEST(MiniViewExport, ScreenCells) {
   EXPECT_EQ(run.status, 3);
   const Screen& screen = run.screens.back();
   EXPECT_EQ(screen.rows.size(), 50u);
-  struct Cell {
-    int row, column;
-    std::string text;
-    unsigned attr;
-  };
   const std::vector<Cell> cells = {
       {3, 3, "╔", 0x04},
       {11, 24, "╝", 0x04},
@@ -116,15 +113,7 @@ TEST(MiniViewExport, ScreenCells) {
       {1, 1, " ", 0x90},
       {50, 80, " ", 0x90},
   };
-  for (const Cell& cell : cells) {
-    const int width = static_cast<int>(ToolRun::Utf8Cells(cell.text));
-    EXPECT_EQ(screen.Text(cell.row, cell.column, width), cell.text)
-        << cell.row << "," << cell.column;
-    for (int i = 0; i < width; ++i) {
-      EXPECT_EQ(screen.Attr(cell.row, cell.column + i), cell.attr)
-          << cell.row << "," << cell.column + i;
-    }
-  }
+  ExpectCells(screen, cells);
   EXPECT_EQ(screen.Text(4, 63, 6), "10:15:");
   EXPECT_EQ(screen.Attr(4, 63), 0x0Fu);
   EXPECT_EQ(BarCells(screen), ExpectedBar(false, false, false));

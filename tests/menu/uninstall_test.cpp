@@ -15,6 +15,8 @@
 namespace fx {
 namespace {
 
+using test::Cell;
+using test::ExpectCells;
 using test::Installation;
 using test::ReadWholeFile;
 using test::ToolRun;
@@ -63,11 +65,6 @@ TEST(Uninstaller, ScreenCells) {
   const ToolRun run = installation.Run([] { Uninstaller(); });
   EXPECT_EQ(run.status, 3);
   const Screen& screen = run.screens.back();
-  struct Cell {
-    int row, column;
-    std::string text;
-    unsigned attr;
-  };
   const std::vector<Cell> cells = {
       {3, 3, "╔", 0x04},
       {3, 4, " MENU ", 0x0E},
@@ -93,15 +90,7 @@ TEST(Uninstaller, ScreenCells) {
       {7, 5, "S", 0x04},
       {1, 1, " ", 0x90},
   };
-  for (const Cell& cell : cells) {
-    const int width = static_cast<int>(ToolRun::Utf8Cells(cell.text));
-    EXPECT_EQ(screen.Text(cell.row, cell.column, width), cell.text)
-        << cell.row << "," << cell.column;
-    for (int i = 0; i < width; ++i) {
-      EXPECT_EQ(screen.Attr(cell.row, cell.column + i), cell.attr)
-          << cell.row << "," << cell.column + i;
-    }
-  }
+  ExpectCells(screen, cells);
   EXPECT_EQ(screen.Text(4, 63, 6), "10:15:");
 }
 
