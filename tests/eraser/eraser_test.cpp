@@ -14,6 +14,7 @@
 #include "catalogue/catalogue.h"
 #include "eraser_testing.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/text_cells.h"
 
 namespace fx {
 namespace {
@@ -24,23 +25,18 @@ const Catalogue& QuickDisks() { return CatalogueFor(CatalogueId::QuickDisks); }
 
 std::string NameKeys(std::string_view name) { return Typed(name) + std::string(kEnter); }
 
-// Characters (not bytes) of a UTF-8 text.
-int Length(std::string_view utf8) {
-  int length = 0;
-  for (char ch : utf8) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  return length;
-}
+using test::Utf8Cells;
 
 // The index of the first screen that shows `text` at a place, or -1.
 int FindScreen(const std::vector<Screen>& screens, int row, int column, std::string_view text) {
   for (std::size_t i = 0; i < screens.size(); ++i)
-    if (screens[i].Text(row, column, Length(text)) == text) return static_cast<int>(i);
+    if (screens[i].Text(row, column, Utf8Cells(text)) == text) return static_cast<int>(i);
   return -1;
 }
 
 bool Shows(const Screen& screen, int row, int column, std::string_view text, unsigned attr) {
-  if (screen.Text(row, column, Length(text)) != text) return false;
-  for (int c = column; c < column + Length(text); ++c)
+  if (screen.Text(row, column, Utf8Cells(text)) != text) return false;
+  for (int c = column; c < column + Utf8Cells(text); ++c)
     if (screen.Attr(row, c) != attr) return false;
   return true;
 }

@@ -15,16 +15,12 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "platform/video.h"
+#include "tests/support/text_cells.h"
 
 namespace fx {
 namespace {
 
-// Characters (not bytes) of a UTF-8 text.
-int Length(std::string_view utf8) {
-  int length = 0;
-  for (char ch : utf8) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  return length;
-}
+using test::Utf8Cells;
 
 struct Cells {
   int row, column;
@@ -34,7 +30,7 @@ struct Cells {
 
 void ExpectCells(const Screen& screen, const std::vector<Cells>& table, std::string_view context) {
   for (const Cells& cells : table) {
-    const int length = Length(cells.text);
+    const int length = Utf8Cells(cells.text);
     EXPECT_EQ(screen.Text(cells.row, cells.column, length), cells.text)
         << context << " at " << cells.row << "," << cells.column;
     for (int column = cells.column; column < cells.column + length; ++column)

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
+#include "tests/support/text_cells.h"
 
 namespace fx {
 namespace {
@@ -26,12 +27,7 @@ constexpr std::string_view kRight = "\x1b[C";
 constexpr std::string_view kLeft = "\x1b[D";
 }  // namespace keys
 
-// Screen cells of a UTF-8 text: one per code point.
-int Width(std::string_view utf8) {
-  int cells = 0;
-  for (const char byte : utf8) cells += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  return cells;
-}
+using test::Utf8Cells;
 
 std::vector<std::string> Cells(std::string_view utf8) {
   std::vector<std::string> cells;
@@ -198,14 +194,14 @@ void ExpectWindowLayout(const HelpTopic& topic) {
     EXPECT_GE(line.row, 6) << what;
     EXPECT_LE(line.row, kHelpWindowLastRow) << what;
     EXPECT_GE(line.column, kHelpWindowFirstColumn) << what;
-    EXPECT_LE(line.column + Width(line.text) - 1, kHelpWindowLastColumn) << what;
+    EXPECT_LE(line.column + Utf8Cells(line.text) - 1, kHelpWindowLastColumn) << what;
     switch (line.colour) {
       case 10:  // heading
         EXPECT_EQ(line.column, 34) << what;
         break;
       case 12:  // body: 43 cells from column 34, 41 from column 36
         EXPECT_TRUE(line.column == 34 || line.column == 36) << what;
-        EXPECT_LE(line.column - 34 + Width(line.text), 43) << what << ": body line too long";
+        EXPECT_LE(line.column - 34 + Utf8Cells(line.text), 43) << what << ": body line too long";
         break;
       case 13:  // list
         EXPECT_TRUE(line.column == 34 || line.column == 36) << what;
@@ -348,9 +344,9 @@ TEST(HelpTopics, MenuItemsAndTitlesConvertWithoutLoss) {
     EXPECT_TRUE(converts) << text;
   }
   EXPECT_EQ(TopicMenuItems().size(), 14u);
-  EXPECT_EQ(Width(TopicMenuItems()[1]), 21);
+  EXPECT_EQ(Utf8Cells(TopicMenuItems()[1]), 21);
   EXPECT_EQ(SecondaryMenuItems().size(), 6u);
-  EXPECT_EQ(Width(SecondaryMenuItems()[1]), 22);
+  EXPECT_EQ(Utf8Cells(SecondaryMenuItems()[1]), 22);
 }
 
 // --- The program ---------------------------------------------------------------
@@ -416,14 +412,14 @@ void ExpectWindowShows(const Screen& screen, const HelpTopic& topic) {
     }
   }
   constexpr std::string_view kTitle = " V E N T A N A  DE  A Y U D A ";
-  EXPECT_EQ(screen.Text(3, 40, Width(kTitle)), kTitle);
+  EXPECT_EQ(screen.Text(3, 40, Utf8Cells(kTitle)), kTitle);
   EXPECT_EQ(screen.Attr(3, 40), 0x0Eu);
 }
 
 void ExpectTopicMenuBarOn(const Screen& screen, int item) {
   const std::string& text = TopicMenuItems()[static_cast<std::size_t>(item)];
-  EXPECT_EQ(screen.Text(17 + item, 4, Width(text)), text);
-  for (int column = 4; column < 4 + Width(text); ++column) {
+  EXPECT_EQ(screen.Text(17 + item, 4, Utf8Cells(text)), text);
+  for (int column = 4; column < 4 + Utf8Cells(text); ++column) {
     EXPECT_EQ(screen.Attr(17 + item, column), 0x1Fu) << "item " << item << " column " << column;
   }
 }
@@ -491,12 +487,12 @@ TEST(HelpBrowser, ScreenBuild) {
   };
   for (const Cell& cell : cells) {
     const std::string at = "(" + std::to_string(cell.row) + "," + std::to_string(cell.column) + ")";
-    EXPECT_EQ(s.Text(cell.row, cell.column, Width(cell.text)), cell.text) << at;
+    EXPECT_EQ(s.Text(cell.row, cell.column, Utf8Cells(cell.text)), cell.text) << at;
     EXPECT_EQ(s.Attr(cell.row, cell.column), cell.attr) << at;
   }
   for (int i = 1; i <= 13; ++i) {
     const std::string& item = TopicMenuItems()[static_cast<std::size_t>(i)];
-    EXPECT_EQ(s.Text(17 + i, 4, Width(item)), item) << "item " << i;
+    EXPECT_EQ(s.Text(17 + i, 4, Utf8Cells(item)), item) << "item " << i;
   }
   ExpectTopicMenuBarOn(s, 1);
   ExpectSecondaryBoxBlank(s);
@@ -618,7 +614,7 @@ TEST(HelpBrowser, EditorsTopicSecondaryMenuAndBack) {
   EXPECT_EQ(e.Text(44, 3, 24), "└──────────────────────┘");
   for (int i = 1; i <= 5; ++i) {
     const std::string& item = SecondaryMenuItems()[static_cast<std::size_t>(i)];
-    EXPECT_EQ(e.Text(38 + i, 4, Width(item)), item);
+    EXPECT_EQ(e.Text(38 + i, 4, Utf8Cells(item)), item);
   }
   for (int column = 4; column <= 25; ++column) EXPECT_EQ(e.Attr(39, column), 0x1Fu) << column;
 

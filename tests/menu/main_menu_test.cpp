@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "platform/video.h"
+#include "tests/support/text_cells.h"
 
 namespace fx {
 namespace {
@@ -78,12 +79,7 @@ Session RunMenu(std::string key_bytes,
   return session;
 }
 
-// Screen cells a UTF-8 text takes: one per code point.
-int Width(std::string_view utf8) {
-  int cells = 0;
-  for (unsigned char byte : utf8) cells += (byte & 0xC0) != 0x80;
-  return cells;
-}
+using test::Utf8Cells;
 
 std::string Cat(std::initializer_list<std::string_view> parts) {
   std::string all;
@@ -165,7 +161,7 @@ TEST(MainMenu, MainScreenCells) {
       {36, 1, " ", 0x90},
   };
   for (const Cell& cell : cells) {
-    const int cells_wide = Width(cell.text);
+    const int cells_wide = Utf8Cells(cell.text);
     EXPECT_EQ(screen.Text(cell.row, cell.column, cells_wide), cell.text)
         << "at " << cell.row << "," << cell.column;
     if (cell.row == 11 && cell.column == 58) continue;  // title colour, checked below
@@ -200,7 +196,7 @@ TEST(MainMenu, MainScreenCells) {
                                                   "Salir al DOS"};
   for (int i = 1; i <= 15; ++i) {
     const std::string_view item = items[static_cast<std::size_t>(i - 1)];
-    EXPECT_EQ(screen.Text(17 + i, 4, Width(item)), item) << "item " << i;
+    EXPECT_EQ(screen.Text(17 + i, 4, Utf8Cells(item)), item) << "item " << i;
     if (i > 1) {
       EXPECT_EQ(screen.Attr(17 + i, 4), 0x04u) << "hot letter of item " << i;
       EXPECT_EQ(screen.Attr(17 + i, 5), 0x03u) << "item " << i;
@@ -377,7 +373,7 @@ TEST(MainMenu, SubMenuScreens) {
     EXPECT_EQ(screen.Text(38, 26, 1), "┐");
     EXPECT_EQ(screen.Text(44, 3, 1), "└");
     for (std::size_t i = 0; i < c.items.size(); ++i) {
-      EXPECT_EQ(screen.Text(39 + static_cast<int>(i), 4, Width(c.items[i])), c.items[i])
+      EXPECT_EQ(screen.Text(39 + static_cast<int>(i), 4, Utf8Cells(c.items[i])), c.items[i])
           << c.title << i;
     }
     EXPECT_EQ(screen.Attr(39, 4), 0x1Fu);  // the bar on item 1

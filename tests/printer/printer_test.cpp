@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "printer_testing.h"
+#include "tests/support/text_cells.h"
 
 namespace fx {
 namespace {
@@ -106,16 +107,11 @@ class PrinterRun {
   std::int64_t beeps_ = -1;
 };
 
-// Characters (not bytes) of a UTF-8 text.
-int Length(std::string_view utf8) {
-  int length = 0;
-  for (char ch : utf8) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  return length;
-}
+using test::Utf8Cells;
 
 bool Shows(const Screen& screen, int row, int column, std::string_view text, unsigned attr) {
-  if (screen.Text(row, column, Length(text)) != text) return false;
-  for (int c = column; c < column + Length(text); ++c)
+  if (screen.Text(row, column, Utf8Cells(text)) != text) return false;
+  for (int c = column; c < column + Utf8Cells(text); ++c)
     if (screen.Attr(row, c) != attr) return false;
   return true;
 }
@@ -187,7 +183,7 @@ TEST(Printer, OneRecordByNameInEveryCatalogue) {
     EXPECT_TRUE(Shows(*key, 44, 5, kNameQuestion, kQuestionAttr));
     EXPECT_EQ(key->Text(44, 39, 7), "SEGUNDO");
     const Screen* again = First(
-        screens, [](const Screen& s) { return s.Text(44, 5, Length(kContinue)) == kContinue; });
+        screens, [](const Screen& s) { return s.Text(44, 5, Utf8Cells(kContinue)) == kContinue; });
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(Shows(*again, 44, 5, kContinue, kQuestionAttr));
     EXPECT_TRUE(AtField(*again, 45));

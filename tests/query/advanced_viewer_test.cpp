@@ -28,8 +28,8 @@ void ExpectCells(const Screen& screen, const std::vector<Cell>& cells, const std
   for (const Cell& cell : cells) {
     const std::string at =
         where + " (" + std::to_string(cell.row) + "," + std::to_string(cell.column) + ")";
-    EXPECT_EQ(screen.Text(cell.row, cell.column, Length(cell.text)), cell.text) << at;
-    for (int c = cell.column; c < cell.column + Length(cell.text); ++c) {
+    EXPECT_EQ(screen.Text(cell.row, cell.column, Utf8Cells(cell.text)), cell.text) << at;
+    for (int c = cell.column; c < cell.column + Utf8Cells(cell.text); ++c) {
       EXPECT_EQ(screen.Attr(cell.row, c), cell.attr) << at << " column " << c;
     }
   }
@@ -134,7 +134,7 @@ bool ShowsSecondaryMenu(const Screen& screen, int bottom_row,
   if (screen.Attr(27, 10) != 0x0E || screen.Attr(bottom_row, 7) != 0x0E) return false;
   if (screen.Attr(27, 2) != 0x0F) return false;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (screen.Text(30 + static_cast<int>(i), 4, Length(items[i])) != items[i]) return false;
+    if (screen.Text(30 + static_cast<int>(i), 4, Utf8Cells(items[i])) != items[i]) return false;
   }
   return screen.Text(29, 3, 1) == "┌" && screen.Attr(30, 4) == 0x1F;
 }

@@ -26,7 +26,7 @@ std::string Name(int i) {
 }
 
 bool ShowsPageChangePrompt(const Screen& screen) {
-  return screen.Text(38, 28, Length(kPageChangePrompt)) == kPageChangePrompt &&
+  return screen.Text(38, 28, Utf8Cells(kPageChangePrompt)) == kPageChangePrompt &&
          screen.Attr(38, 28) == 0x85;
 }
 
@@ -79,7 +79,7 @@ TEST(ListAllNames, ElevenNamesAPage) {
     for (int i = 11 * page_changes + 1; i <= count; ++i) rest.push_back(Name(i));
     EXPECT_EQ(ListedNames(end), rest) << label;
     EXPECT_EQ(PageLine(end), " Página " + NumberText(page_changes)) << label;
-    EXPECT_EQ(end.Text(38, 28, Length(kPageChangePrompt)), std::string(42, ' ')) << label;
+    EXPECT_EQ(end.Text(38, 28, Utf8Cells(kPageChangePrompt)), std::string(42, ' ')) << label;
     EXPECT_EQ(MessageRow(end), "") << label;  // the messages box drawn again
     EXPECT_EQ(end.Text(27, 10, 6), " MENU ") << label;
     EXPECT_EQ(run.beeps, 0) << label;
@@ -196,7 +196,7 @@ TEST(ListMatchingNames, WholeFieldCaseSensitiveComparison) {
         EXPECT_GT(run.beeps, 0) << label;  // the alert tune
         break;
       case End::Leave: {
-        const std::string typed = MessageRow(end).substr(Length(kTypePrompt));
+        const std::string typed = MessageRow(end).substr(Utf8Cells(kTypePrompt));
         EXPECT_EQ(MessageRow(end).substr(0, kTypePrompt.size()), kTypePrompt) << label;
         EXPECT_TRUE(typed == " SAL" || typed == " sal") << label << " " << typed;
         EXPECT_EQ(PageLine(end), kNoPageLine) << label;
@@ -227,7 +227,7 @@ TEST(ListMatchingNames, PromptAndAnswerField) {
     const int first_key = run.Find([](const Screen& s) { return s.cursor_row == 45; });
     ASSERT_GE(first_key, 0) << label;
     const Screen& typing = run.screens[static_cast<std::size_t>(first_key)];
-    EXPECT_EQ(typing.Text(45, 6, Length(c.prompt)), c.prompt) << label;
+    EXPECT_EQ(typing.Text(45, 6, Utf8Cells(c.prompt)), c.prompt) << label;
     EXPECT_EQ(typing.Attr(45, 6), kCyan) << label;
     EXPECT_EQ(typing.cursor_row, 45) << label;
     EXPECT_EQ(typing.cursor_column, c.column) << label;
@@ -311,7 +311,7 @@ TEST(ListMatchingNames, EachSearch) {
     const QueryRun run = RunQuery(c.menu_keys + Typed("NADA") + kEnter,
                                   catalogue({game("KEY", c.line), match("X", c.line, utility)}));
     const Screen& end = run.Last();
-    EXPECT_EQ(end.Text(45, c.not_found_column, Length(c.not_found)), c.not_found) << label;
+    EXPECT_EQ(end.Text(45, c.not_found_column, Utf8Cells(c.not_found)), c.not_found) << label;
     EXPECT_EQ(end.Attr(45, c.not_found_column), 0x84u) << label;
     EXPECT_EQ(end.Text(45, 6, c.not_found_column - 6), std::string(c.not_found_column - 6, ' '))
         << label;
@@ -354,7 +354,7 @@ TEST(ListMatchingNames, MatchCountLineOverThePrompt) {
     EXPECT_EQ(MessageRow(page), c.count_line + c.beside) << label;
     EXPECT_EQ(page.Attr(45, 6), kCyan) << label;
     if (!c.beside.empty()) {
-      EXPECT_EQ(page.Attr(45, 6 + Length(c.count_line)), kBright) << label;
+      EXPECT_EQ(page.Attr(45, 6 + Utf8Cells(c.count_line)), kBright) << label;
     }
     // 11 of the 12 names on the first page, in file order.
     std::vector<std::string> first_page;
@@ -398,7 +398,7 @@ TEST(Listings, NoRecords) {
         "keys " + testing::PrintToString(c.keys) + " count " + testing::PrintToString(c.count);
     ASSERT_EQ(run.status, 3) << label;  // no error; back in the menu
     const Screen& end = run.Last();
-    EXPECT_EQ(end.Text(45, 15, Length(kNoRecords)), kNoRecords) << label;
+    EXPECT_EQ(end.Text(45, 15, Utf8Cells(kNoRecords)), kNoRecords) << label;
     EXPECT_EQ(end.Attr(45, 15), 0x0Du) << label;
     EXPECT_EQ(end.Text(45, 6, 9), std::string(9, ' ')) << label;  // no prompt
     EXPECT_TRUE(ListedNames(end).empty()) << label;

@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "query/advanced_viewer.h"
+#include "tests/support/text_cells.h"
 #include "tests/support/typed_keys.h"
 
 namespace fx::query_test {
@@ -42,12 +43,7 @@ inline Lines Utility(std::string name, std::string company, std::string distribu
 // Keys as typed under Caps Lock.
 using test::Typed;
 
-// Characters (not bytes) of a UTF-8 text.
-inline int Length(std::string_view utf8) {
-  int length = 0;
-  for (char ch : utf8) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  return length;
-}
+using test::Utf8Cells;
 
 inline const std::string kEnter = "\r";
 inline const std::string kEsc = "\x1b";

@@ -17,6 +17,7 @@
 #include "platform/program.h"
 #include "platform/testing.h"
 #include "platform/video.h"
+#include "tests/support/text_cells.h"
 
 namespace fx {
 namespace {
@@ -36,12 +37,7 @@ unsigned AttrAt(const Screen& screen, int row, int column) {
   return screen.Attr(row + 1, column + 1);
 }
 
-// Screen cells a UTF-8 text takes: one per code point.
-int Width(std::string_view utf8) {
-  int cells = 0;
-  for (const char byte : utf8) cells += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  return cells;
-}
+using test::Utf8Cells;
 
 std::string Repeat(std::string_view piece, int times) {
   std::string all;
@@ -233,7 +229,7 @@ TEST(Statistics, ScreenOfFourWindowsAndTheFinalWindow) {
       const int row = r + cell.row_offset;
       const std::string at = "window " + std::to_string(w) + " (" + std::to_string(row) + "," +
                              std::to_string(cell.column) + ")";
-      EXPECT_EQ(TextAt(s, row, cell.column, Width(cell.text)), cell.text) << at;
+      EXPECT_EQ(TextAt(s, row, cell.column, Utf8Cells(cell.text)), cell.text) << at;
       EXPECT_EQ(AttrAt(s, row, cell.column), cell.attr) << at;
     }
   }

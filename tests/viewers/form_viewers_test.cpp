@@ -106,7 +106,7 @@ void ExpectValues(const FormViewer& viewer, const Screen& screen, const Record& 
                   const std::string& context) {
   for (std::size_t line = 0; line < record.size(); ++line) {
     const auto [row, column] = viewer.places[line];
-    const int length = Length(record[line]);
+    const int length = Utf8Cells(record[line]);
     EXPECT_EQ(screen.Text(row, column, length), record[line])
         << viewer.module << " " << context << " line " << line + 1;
     for (int c = column; c < column + length; ++c) {
@@ -131,7 +131,7 @@ constexpr std::string_view kContinue = "¿Desea continuar en esta sección? S/N"
 // cleared the name prompt and field; the run's blanks take the question's
 // colour up to its last cell and no further.
 bool AsksToContinue(const FormViewer& viewer, const Screen& screen) {
-  const int blank_after = viewer.continue_clear - Length(kContinue);
+  const int blank_after = viewer.continue_clear - Utf8Cells(kContinue);
   const int run_end = 5 + viewer.continue_clear - 1;
   return screen.Text(45, 5, viewer.continue_clear) ==
              std::string(kContinue) + Blanks(blank_after) &&
@@ -240,7 +240,7 @@ TEST(FormViewersTest, FoundRecordShowsEveryValueAtItsPlace) {
                                          Tagged(viewer, "BUSCADO", 'r')};
     const ViewerRun run = View(viewer, Answer("BUSCADO") + Answer("N"), records);
     EXPECT_EQ(run.status, 0) << viewer.module;
-    const Screen& asking = run.AtKey(Length("BUSCADO") + 2);
+    const Screen& asking = run.AtKey(Utf8Cells("BUSCADO") + 2);
     ExpectValues(viewer, asking, records[1], "the first match");
     EXPECT_TRUE(AsksToContinue(viewer, asking)) << viewer.module;
     EXPECT_EQ(asking.Text(46, 5, 70), Repeated("─", 70)) << viewer.module;  // no message
@@ -248,7 +248,7 @@ TEST(FormViewersTest, FoundRecordShowsEveryValueAtItsPlace) {
     EXPECT_EQ(end.Text(45, 44, 1), "N") << viewer.module;
     ExpectValues(viewer, end, records[1], "at the end");  // the screen is not cleared
     EXPECT_EQ(run.text_colour_at_end, 7) << viewer.module;
-    EXPECT_EQ(run.screens.size(), Length("BUSCADO") + 1 + 2 + 1u) << viewer.module;
+    EXPECT_EQ(run.screens.size(), Utf8Cells("BUSCADO") + 1 + 2 + 1u) << viewer.module;
   }
 }
 
@@ -343,7 +343,7 @@ TEST(FormViewersTest, TodoListsEveryRecordWithTheRecordAreaRedrawnBetween) {
       const auto [row, column] = viewer.places[line];
       const int width = Width(viewer, line);
       EXPECT_EQ(second.Text(row, column, width),
-                records[1][line] + Blanks(width - Length(records[1][line])))
+                records[1][line] + Blanks(width - Utf8Cells(records[1][line])))
           << Label(viewer, "line " + std::to_string(line + 1));
     }
     // After the last key the continue question, the last record still shown.
@@ -361,7 +361,7 @@ TEST(FormViewersTest, NotFoundStaysOnTheFrameBorderWhileTheQuestionIsAsked) {
     for (const std::string& name : {std::string("NADIE"), std::string("Sal")}) {
       const ViewerRun run =
           View(viewer, Answer(name) + "\r" + Answer("N"), {Tagged(viewer, "SAL", 'a')});
-      const std::size_t asked = static_cast<std::size_t>(Length(name)) + 2;
+      const std::size_t asked = static_cast<std::size_t>(Utf8Cells(name)) + 2;
       for (const std::size_t key : {asked, asked + 1}) {  // an empty answer asks again
         const Screen& asking = run.AtKey(key);
         EXPECT_TRUE(ShowsNotFound(asking)) << Label(viewer, name);
@@ -383,7 +383,7 @@ TEST(FormViewersTest, NoDataWithoutADataFile) {
       const ViewerRun run =
           View(viewer, Answer(name) + "\r" + Answer("N"), std::string("0\r\n"), std::nullopt);
       EXPECT_EQ(run.status, 0) << Label(viewer, name);
-      const std::size_t asked = static_cast<std::size_t>(Length(name)) + 2;
+      const std::size_t asked = static_cast<std::size_t>(Utf8Cells(name)) + 2;
       const Screen& asking = run.AtKey(asked);
       EXPECT_EQ(asking.Text(46, 7, 68),
                 " No se encontraron datos, debido a que no ha editado ninguna ficha. ")
@@ -409,7 +409,7 @@ TEST(FormViewersTest, SalEndsAtOnce) {
     EXPECT_EQ(run.status, 0) << viewer.module;
     ASSERT_EQ(run.screens.size(), 5u) << viewer.module;  // 4 keys and the end
     const Screen& end = run.Last();
-    EXPECT_EQ(end.Text(45, 5, Length(viewer.prompt)), viewer.prompt) << viewer.module;
+    EXPECT_EQ(end.Text(45, 5, Utf8Cells(viewer.prompt)), viewer.prompt) << viewer.module;
     EXPECT_EQ(end.Text(45, 38, 4), "SAL ") << viewer.module;
     EXPECT_EQ(end.Text(46, 5, 70), Repeated("─", 70)) << viewer.module;
     ExpectNoValues(viewer, end, "SAL");
@@ -426,7 +426,7 @@ TEST(FormViewersTest, ContinueAnswers) {
     EXPECT_EQ(run.status, 0) << viewer.module;
     const Screen& rebuilt = run.AtKey(6 + 2 + 1);  // the first key of the new name
     EXPECT_EQ(rebuilt.Text(46, 25, 38).find("No se encontró"), std::string::npos) << viewer.module;
-    EXPECT_EQ(rebuilt.Text(45, 5, Length(viewer.prompt)), viewer.prompt) << viewer.module;
+    EXPECT_EQ(rebuilt.Text(45, 5, Utf8Cells(viewer.prompt)), viewer.prompt) << viewer.module;
     EXPECT_EQ(rebuilt.cursor_column, 38) << viewer.module;
     const std::size_t asked = 9 + 5 + 2;
     EXPECT_TRUE(AsksToContinue(viewer, run.AtKey(asked))) << viewer.module;
@@ -551,7 +551,7 @@ TEST(FormViewersAfterEditorsTest, FindWhatTheEditorsSaved) {
     ASSERT_EQ(machine.Run(c.viewer.module, c.viewer.run), 0) << c.viewer.module;
     const std::vector<Screen> screens = machine.Screens();
 
-    const std::size_t found = editor_screens + static_cast<std::size_t>(Length(c.record[0])) + 1;
+    const std::size_t found = editor_screens + static_cast<std::size_t>(Utf8Cells(c.record[0])) + 1;
     ExpectValues(c.viewer, screens.at(found), c.record, "the typed record");
     EXPECT_EQ(screens.at(found).Text(15, 64, 3), " 2 ") << c.viewer.module;
     const Screen& end = screens.back();

@@ -40,7 +40,7 @@ void ExpectValues(const Screen& screen, const QuickDisk& disk, const std::string
   const int places[5][2] = {{16, 13}, {20, 11}, {24, 26}, {28, 28}, {32, 23}};
   for (int line = 0; line < 5; ++line) {
     const auto [row, column] = places[line];
-    const int width = Length(disk[line]);
+    const int width = Utf8Cells(disk[line]);
     EXPECT_EQ(screen.Text(row, column, width), disk[line]) << context << " line " << line + 1;
     EXPECT_EQ(screen.Attr(row, column), kValueAttr) << context << " line " << line + 1;
   }

@@ -45,7 +45,7 @@ void ExpectValues(const Screen& screen, const QuickDisk& disk, const std::string
   const int places[5][2] = {{16, 13}, {20, 11}, {24, 26}, {28, 28}, {32, 23}};
   for (int line = 0; line < 5; ++line) {
     const auto [row, column] = places[line];
-    const int width = Length(disk[line]);
+    const int width = Utf8Cells(disk[line]);
     EXPECT_EQ(screen.Text(row, column, width), disk[line]) << context << " line " << line + 1;
     for (int c = column; c < column + width; ++c) {
       EXPECT_EQ(screen.Attr(row, c), kValueAttr) << context << " line " << line + 1 << " col " << c;
@@ -180,7 +180,7 @@ TEST_F(QuickDiskViewerTest, LookUpComparesTheWholeFirstLineByteForByte) {
       EXPECT_TRUE(ShowsNotFound(end)) << "keys " << testing::PrintToString(c.keys);
       ExpectNoValues(end, "keys " + testing::PrintToString(c.keys));
     } else {
-      EXPECT_EQ(end.Text(20, 11, Length(c.shown_type)), c.shown_type)
+      EXPECT_EQ(end.Text(20, 11, Utf8Cells(c.shown_type)), c.shown_type)
           << "keys " << testing::PrintToString(c.keys);
     }
     EXPECT_EQ(end.Text(44, 6, 37), "¿Desea continuar en esta sección? S/N")
@@ -327,7 +327,7 @@ TEST_F(QuickDiskViewerTest, NoDataWithoutADataFile) {
     const ViewerRun run =
         View(Typed(name) + "\r" + "\r" + Typed("N") + "\r", std::string("0\r\n"), std::nullopt);
     EXPECT_EQ(run.status, 0) << name;
-    const Screen& asking = run.screens.at(static_cast<std::size_t>(Length(name)) + 1);
+    const Screen& asking = run.screens.at(static_cast<std::size_t>(Utf8Cells(name)) + 1);
     EXPECT_EQ(asking.Text(42, 6, 66),
               "No se encontraron datos, debido a que no ha editado ninguna ficha.")
         << name;
@@ -336,7 +336,7 @@ TEST_F(QuickDiskViewerTest, NoDataWithoutADataFile) {
     EXPECT_EQ(asking.Attr(44, 6), kPromptAttr) << name;
     EXPECT_EQ(asking.cursor_column, 45) << name;
     // An empty answer opens the field again, at the same place.
-    const Screen& again = run.screens.at(static_cast<std::size_t>(Length(name)) + 2);
+    const Screen& again = run.screens.at(static_cast<std::size_t>(Utf8Cells(name)) + 2);
     EXPECT_EQ(again.cursor_row, 44) << name;
     EXPECT_EQ(again.cursor_column, 45) << name;
     EXPECT_EQ(run.Last().Text(44, 45, 1), "N") << name;
@@ -428,12 +428,12 @@ TEST(QuickDiskViewerAfterEditorTest, FindsAndListsWhatTheEditorSaved) {
   const std::vector<Screen> screens = machine.Screens();
 
   // The screens of the viewer, by the key being read.
-  std::size_t at = editor_screens + Length("ARKANOID") + 1;
+  std::size_t at = editor_screens + Utf8Cells("ARKANOID") + 1;
   EXPECT_EQ(screens.at(at).Text(20, 11, 14), "Juego de bolas");
   EXPECT_EQ(screens.at(at).Text(33, 64, 3), " 2 ");
-  at += 2 + Length("TETRIS") + 1;
+  at += 2 + Utf8Cells("TETRIS") + 1;
   EXPECT_TRUE(ShowsNotFound(screens.at(at)));
-  at += 2 + Length("TODO") + 1;
+  at += 2 + Utf8Cells("TODO") + 1;
   EXPECT_EQ(screens.at(at).Text(39, 52, 15), " Viendo 1 de 2 ");
   EXPECT_EQ(screens.at(at).Text(16, 13, 8), "ARKANOID");
   ++at;

@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "platform/video.h"
+#include "tests/support/text_cells.h"
 #include "tests/support/typed_keys.h"
 
 namespace fx::viewer_testing {
@@ -27,12 +28,7 @@ using test::Typed;
 // A field typed and left with Enter.
 inline std::string Answer(std::string_view text) { return Typed(text) + "\r"; }
 
-// Characters (not bytes) of a UTF-8 text.
-inline int Length(std::string_view utf8) {
-  int length = 0;
-  for (char ch : utf8) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  return length;
-}
+using test::Utf8Cells;
 
 // Texts expected on a screen: the text, and the attribute of its first cell.
 struct Cell {
@@ -47,7 +43,7 @@ inline void ExpectCells(const Screen& screen, const std::vector<Cell>& cells,
                         std::string_view context = {}) {
   const std::string prefix = context.empty() ? std::string() : std::string(context) + " ";
   for (const Cell& cell : cells) {
-    EXPECT_EQ(screen.Text(cell.row, cell.column, Length(cell.text)), cell.text)
+    EXPECT_EQ(screen.Text(cell.row, cell.column, Utf8Cells(cell.text)), cell.text)
         << prefix << "at " << cell.row << "," << cell.column;
     EXPECT_EQ(screen.Attr(cell.row, cell.column), cell.attr)
         << prefix << "at " << cell.row << "," << cell.column;
