@@ -38,8 +38,8 @@ TEST(Backup, EveryCatalogueToEachDrive) {
       EXPECT_EQ(Names(directory),
                 (std::vector<std::string>{std::min(count, data), std::max(count, data)}))
           << catalogue.backup_directory;
-      EXPECT_EQ(ReadBytes(directory / data), DataBytes(catalogue)) << data;
-      EXPECT_EQ(ReadBytes(directory / count), "3\r\n") << count;
+      EXPECT_EQ(ReadWholeFile(directory / data), DataBytes(catalogue)) << data;
+      EXPECT_EQ(ReadWholeFile(directory / count), "3\r\n") << count;
       EXPECT_EQ(ModifiedAt(directory / data), kInstalledAt) << data;
       EXPECT_EQ(ModifiedAt(directory / count), kInstalledAt) << count;
       EXPECT_EQ(run.Read('C', data), DataBytes(catalogue));

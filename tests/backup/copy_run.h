@@ -27,6 +27,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
+#include "tests/support/files.h"
 
 namespace fx::testing_backup {
 
@@ -90,12 +91,8 @@ inline std::int64_t LocalTime(int year, int month, int day, int hour, int minute
   return static_cast<std::int64_t>(std::mktime(&tm));
 }
 
-inline std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 // The names in a folder, sorted.
 inline std::vector<std::string> Names(const fs::path& folder) {
@@ -194,11 +191,11 @@ class CopyRun {
              std::int64_t modified_at = 0) {
     const fs::path path = Folder(drive) / relative;
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteWholeFile(path, bytes);
     if (modified_at != 0) SetModifiedAt(path, modified_at);
   }
   std::string Read(char drive, const fs::path& relative) const {
-    return ReadBytes(Folder(drive) / relative);
+    return ReadWholeFile(Folder(drive) / relative);
   }
   bool Has(char drive, const fs::path& relative) const {
     return fs::exists(Folder(drive) / relative);

@@ -88,7 +88,7 @@ TEST(Restore, IntoTheInstallationDirectory) {
   run.SetInstallation("FICHALIA");
   WriteBackup(run, 'B', CatalogueFor(CatalogueId::Games), "7\r\n");
   ASSERT_EQ(run.Run(Program::Restore), 0);
-  EXPECT_EQ(ReadBytes(run.Installation() / "CONJUG.CON"), "7\r\n");
+  EXPECT_EQ(ReadWholeFile(run.Installation() / "CONJUG.CON"), "7\r\n");
   EXPECT_FALSE(run.Has('C', "CONJUG.CON"));
   EXPECT_EQ(run.current_directory(), "\\FICHALIA");
 }

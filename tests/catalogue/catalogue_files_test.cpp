@@ -13,6 +13,7 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/testing.h"
+#include "tests/support/files.h"
 #include "tests/support/full_disk.h"
 
 namespace fx {
@@ -26,15 +27,9 @@ class CatalogueFiles : public ::testing::Test {
     return machine_.DriveFolder('C') / std::string(name);
   }
   void Put(std::string_view name, std::string_view bytes) const {
-    std::ofstream out(HostFile(name), std::ios::binary);
-    out << bytes;
+    test::WriteWholeFile(HostFile(name), bytes);
   }
-  std::string Get(std::string_view name) const {
-    std::ifstream in(HostFile(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Get(std::string_view name) const { return test::ReadWholeFile(HostFile(name)); }
   bool Exists(std::string_view name) const { return fs::exists(HostFile(name)); }
   std::vector<std::string> FolderNames() const {
     std::vector<std::string> names;

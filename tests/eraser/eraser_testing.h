@@ -14,6 +14,7 @@
 #include "eraser/eraser.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
+#include "tests/support/files.h"
 #include "tests/support/typed_keys.h"
 
 namespace fx::eraser_testing {
@@ -70,17 +71,11 @@ class EraserRun {
     return machine_.DriveFolder('C') / std::string(name);
   }
   void WriteFile(std::string_view name, std::string_view bytes) {
-    std::ofstream out(PathOf(name), std::ios::binary);
-    out << bytes;
+    test::WriteWholeFile(PathOf(name), bytes);
   }
   void RemoveFile(std::string_view name) { std::filesystem::remove(PathOf(name)); }
   bool HasFile(std::string_view name) const { return std::filesystem::exists(PathOf(name)); }
-  std::string ReadFile(std::string_view name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string ReadFile(std::string_view name) const { return test::ReadWholeFile(PathOf(name)); }
   // The catalogue's count file and data file for these records.
   void WriteCatalogue(const Catalogue& catalogue, const std::vector<Record>& records) {
     WriteFile(catalogue.count_file, std::to_string(records.size()) + "\r\n");

@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "printer_testing.h"
+#include "tests/support/files.h"
 #include "tests/support/text_cells.h"
 
 namespace fx {
@@ -56,7 +57,7 @@ class PrinterRun {
   }
 
   void WriteFile(std::string_view name, std::string_view bytes) {
-    std::ofstream(machine_.DriveFolder('C') / std::string(name), std::ios::binary) << bytes;
+    test::WriteWholeFile(machine_.DriveFolder('C') / std::string(name), bytes);
   }
   void RemoveFile(std::string_view name) {
     fs::remove(machine_.DriveFolder('C') / std::string(name));
@@ -90,10 +91,7 @@ class PrinterRun {
   // What reached the printer; nullopt when nothing was ever sent.
   std::optional<std::string> Printed() const {
     if (!fs::exists(lpt1_)) return std::nullopt;
-    std::ifstream in(lpt1_, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return test::ReadWholeFile(lpt1_);
   }
 
   std::vector<Screen> Screens() const { return machine_.Screens(); }
