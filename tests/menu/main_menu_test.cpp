@@ -17,19 +17,13 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "platform/video.h"
+#include "tests/support/terminal_keys.h"
 #include "tests/support/text_cells.h"
 
 namespace fx {
 namespace {
 
-namespace keys {
-constexpr std::string_view kEsc = "\x1b";
-constexpr std::string_view kEnter = "\r";
-constexpr std::string_view kUp = "\x1b[A";
-constexpr std::string_view kDown = "\x1b[B";
-constexpr std::string_view kRight = "\x1b[C";
-constexpr std::string_view kLeft = "\x1b[D";
-}  // namespace keys
+namespace keys = test::keys;
 
 const std::vector<std::string> kIntroCommands = {"rename portada.imp portada.exe", "portada ",
                                                  "rename portada.exe portada.imp"};
