@@ -186,18 +186,6 @@ std::string GetEnv(const char* name) {
   return value != nullptr ? std::string(value) : std::string();
 }
 
-// Creates a folder and its missing parents, each with mode 0700 (the
-// per-user data folder holds people's addresses and telephone numbers).
-bool MakePrivateFolders(const fs::path& folder) {
-  std::error_code ec;
-  if (fs::is_directory(folder, ec)) return true;
-  if (folder.has_parent_path() && folder.parent_path() != folder) {
-    if (!MakePrivateFolders(folder.parent_path())) return false;
-  }
-  if (::mkdir(folder.c_str(), 0700) == 0) return true;
-  return errno == EEXIST && fs::is_directory(folder, ec);
-}
-
 fs::path Canonical(const fs::path& path) {
   std::error_code ec;
   fs::path out = fs::weakly_canonical(path, ec);
@@ -217,6 +205,18 @@ void Unregister(DosFile* file) {
 }
 
 }  // namespace
+
+// Creates a folder and its missing parents, each with mode 0700 (the
+// per-user data folder holds people's addresses and telephone numbers).
+bool MakePrivateFolders(const fs::path& folder) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return true;
+  if (folder.has_parent_path() && folder.parent_path() != folder) {
+    if (!MakePrivateFolders(folder.parent_path())) return false;
+  }
+  if (::mkdir(folder.c_str(), 0700) == 0) return true;
+  return errno == EEXIST && fs::is_directory(folder, ec);
+}
 
 DosFileTime ToDosFileTime(std::int64_t unix_seconds) {
   return ToDosTime(static_cast<std::time_t>(unix_seconds));

@@ -154,6 +154,10 @@ class DosFile {
   int fd_ = -1;
 };
 
+// Creates a host folder and its missing parents, each with mode 0700 (the
+// per-user data folder holds people's addresses and telephone numbers).
+bool MakePrivateFolders(const std::filesystem::path& folder);
+
 // Closes every DosFile still open (a program's end).
 void CloseAllFiles();
 

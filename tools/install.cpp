@@ -21,7 +21,6 @@ constexpr std::array<std::string_view, 19> kProgramNames = {
     "FXPRINT", "BACKUP",  "RESTORE", "FXSTATS", "AYUDA",
 };
 
-constexpr fs::perms kPrivateFolder = fs::perms::owner_all;
 constexpr fs::perms kProgramFile = fs::perms::owner_all;
 
 std::string Lower(std::string_view name) {
@@ -46,11 +45,7 @@ std::string MakeDriveFolder(char drive) {
   if (!folder) return std::string("no folder is configured for drive ") + drive + ":";
   std::error_code error;
   if (fs::is_directory(*folder, error)) return {};
-  if (!fs::create_directories(*folder, error) && error) {
-    return "cannot create " + folder->string() + ": " + error.message();
-  }
-  fs::permissions(*folder, kPrivateFolder, error);
-  if (error) return "cannot set the mode of " + folder->string() + ": " + error.message();
+  if (!MakePrivateFolders(*folder)) return "cannot create " + folder->string();
   return {};
 }
 

@@ -97,6 +97,21 @@ TEST_F(Installation, FreshLayout) {
   EXPECT_EQ(ReadTextItem(driver), "DELTREE /Y FICHALIA");
 }
 
+// The per-user data folder that holds the drives is made by the
+// installation too, and private like them: the catalogues hold people's
+// addresses and telephone numbers.
+TEST_F(Installation, MissingParentsOfTheDrivesArePrivate) {
+  const fs::path data = root_.path() / "share" / "fichalia";
+  Dos::Get().Configure(data / "A", data / "B", drive_c_);
+  AddProgram("fxmain", "main program");
+  const InstallResult result = InstallFichalia(bin_);
+  ASSERT_TRUE(result.ok) << result.error;
+  for (const fs::path& folder : {root_.path() / "share", data, data / "A", data / "B"}) {
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+  }
+}
+
 TEST_F(Installation, OverAnExistingInstallationReplacesOnlyThePrograms) {
   AddProgram("fxmain", "new main");
   AddProgram("ayuda", "new help");
