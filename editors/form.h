@@ -200,6 +200,10 @@ void RunQuickDiskEditor();
 
 const EditorForm& GameEditorForm();
 // The games form screen, the base of the games viewer's screen.
+// The key hints, the count box's contents (the count read at its place) and
+// the help box's title, which the games, utilities and loaned-disks forms
+// share, in the order they are drawn.
+std::vector<FormElement> CompleteFormKeysAndCount();
 const FormScreen& GameFormScreen();
 // The program GAMEENT.
 void RunGameEditor();

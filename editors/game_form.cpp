@@ -135,8 +135,6 @@ constexpr CompleteConfiguration UtilitiesConfiguration() {
 
 FormScreen BuildCompleteScreen(const CompleteConfiguration& c) {
   constexpr FormPart kLabels = FormPart::Labels;
-  constexpr FormPart kHints = FormPart::KeyHints;
-  constexpr FormPart kCountTexts = FormPart::CountTexts;
   constexpr FormPart kTitles = FormPart::BoxTitles;
   FormScreen screen;
   screen.count_file = CatalogueFor(c.catalogue).count_file;
@@ -184,19 +182,7 @@ FormScreen BuildCompleteScreen(const CompleteConfiguration& c) {
   for (int row = 24; row <= 30; ++row) {
     screen.elements.push_back(TextStep(FormPart::Marks, row, 50, 11, "æ"));
   }
-  AppendElements(screen, {
-                             TextStep(kHints, 38, 50, 15, "ESC:"),
-                             TextStep(kHints, 38, 57, 11, "Pasa de pregunta."),
-                             TextStep(kHints, 37, 50, 15, "ENTER:"),
-                             TextStep(kHints, 37, 57, 11, "Confirma inserción."),
-                             ReadCountStep(),
-                             TextStep(FormPart::CountTitle, 11, 63, 14, " INFORMACION "),
-                             PanelStep(FormPart::CountFrame, {14, 63, 16, 76}, ColorAttr(9, 0)),
-                             TextStep(kCountTexts, 13, 66, 11, "Existe(n)"),
-                             CountStep(15, 64, 15),
-                             TextStep(kCountTexts, 17, 65, 11, "Registro(s)."),
-                             TextStep(FormPart::HelpTitle, 43, 4, 14, " COMENTARIOS / PREGUNTAS "),
-                         });
+  AppendElements(screen, CompleteFormKeysAndCount());
   return screen;
 }
 
@@ -241,6 +227,24 @@ EditorForm BuildCompleteForm(const CompleteConfiguration& c) {
 }
 
 }  // namespace
+
+std::vector<FormElement> CompleteFormKeysAndCount() {
+  constexpr FormPart kHints = FormPart::KeyHints;
+  constexpr FormPart kCountTexts = FormPart::CountTexts;
+  return {
+      TextStep(kHints, 38, 50, 15, "ESC:"),
+      TextStep(kHints, 38, 57, 11, "Pasa de pregunta."),
+      TextStep(kHints, 37, 50, 15, "ENTER:"),
+      TextStep(kHints, 37, 57, 11, "Confirma inserción."),
+      ReadCountStep(),
+      TextStep(FormPart::CountTitle, 11, 63, 14, " INFORMACION "),
+      PanelStep(FormPart::CountFrame, {14, 63, 16, 76}, ColorAttr(9, 0)),
+      TextStep(kCountTexts, 13, 66, 11, "Existe(n)"),
+      CountStep(15, 64, 15),
+      TextStep(kCountTexts, 17, 65, 11, "Registro(s)."),
+      TextStep(FormPart::HelpTitle, 43, 4, 14, " COMENTARIOS / PREGUNTAS "),
+  };
+}
 
 const EditorForm& GameEditorForm() {
   static const EditorForm form = BuildCompleteForm(GamesConfiguration());

@@ -41,8 +41,6 @@ constexpr std::array<FieldPlace, 15> kLoanFields{{
 // clang-format on
 
 FormScreen BuildLoanScreen() {
-  constexpr FormPart kHints = FormPart::KeyHints;
-  constexpr FormPart kCountTexts = FormPart::CountTexts;
   constexpr FormPart kTitles = FormPart::BoxTitles;
   constexpr FormPart kLabels = FormPart::Labels;
   FormScreen screen;
@@ -81,18 +79,8 @@ FormScreen BuildLoanScreen() {
                      TextStep(kLabels, 13, 4, kLabelColour, "Nombre de la persona:"),
                      TextStep(kLabels, 15, 4, kLabelColour, "Dirección:"),
                      TextStep(kLabels, 17, 4, kLabelColour, "Teléfono:"),
-                     TextStep(kHints, 38, 50, 15, "ESC:"),
-                     TextStep(kHints, 38, 57, 11, "Pasa de pregunta."),
-                     TextStep(kHints, 37, 50, 15, "ENTER:"),
-                     TextStep(kHints, 37, 57, 11, "Confirma inserción."),
-                     ReadCountStep(),
-                     TextStep(FormPart::CountTitle, 11, 63, 14, " INFORMACION "),
-                     PanelStep(FormPart::CountFrame, {14, 63, 16, 76}, ColorAttr(9, 0)),
-                     TextStep(kCountTexts, 13, 66, 11, "Existe(n)"),
-                     CountStep(15, 64, 15),
-                     TextStep(kCountTexts, 17, 65, 11, "Registro(s)."),
-                     TextStep(FormPart::HelpTitle, 43, 4, 14, " COMENTARIOS / PREGUNTAS "),
                  });
+  AppendElements(screen, CompleteFormKeysAndCount());
   return screen;
 }
 
