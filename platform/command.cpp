@@ -18,6 +18,7 @@
 #include <span>
 
 #include "platform/dos.h"
+#include "platform/exec_list.h"
 #include "platform/machine.h"
 #include "platform/presenter.h"
 
@@ -142,15 +143,6 @@ std::vector<std::string> ProgramEnvironment() {
   }
   env_text.insert(env_text.begin(), inherited.begin(), inherited.end());
   return env_text;
-}
-
-// The texts as exec takes them: pointers into them, ended by a null pointer.
-// The texts must outlive the list.
-std::vector<char*> ExecList(std::vector<std::string>& texts) {
-  std::vector<char*> list;
-  for (auto& text : texts) list.push_back(text.data());
-  list.push_back(nullptr);
-  return list;
 }
 
 // Starts a host program with an argument vector (never through a shell,

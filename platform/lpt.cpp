@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/exec_list.h"
 
 namespace fx {
 
@@ -84,13 +85,9 @@ std::optional<std::string> Capture(const std::vector<std::string>& words, int* s
     return std::nullopt;
   }
   std::vector<std::string> copy = words;
-  std::vector<char*> argv;
-  for (auto& w : copy) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ExecList(copy);
   std::vector<std::string> environment = UntranslatedEnvironment();
-  std::vector<char*> envp;
-  for (auto& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = ExecList(environment);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out[1], 1);
@@ -256,9 +253,7 @@ DosError StartPipe(const std::vector<std::string>& words, bool search_path) {
     return DosError::DeviceUnavailable;
   }
   std::vector<std::string> copy = words;
-  std::vector<char*> argv;
-  for (auto& w : copy) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ExecList(copy);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(in[0], 0);
