@@ -56,10 +56,8 @@ void BackupCatalogue(const Catalogue& catalogue) {
   floppy::ShowProgressText(1);
   WaitSeconds(1);
 
-  const std::string target_folder = directory + "\\";
-  floppy::CataloguePairCopy copy(target_folder + std::string(catalogue.data_file),
-                                 target_folder + std::string(catalogue.count_file));
-  const bool data_copied = copy.CopyData(catalogue.data_file);
+  floppy::CataloguePairCopy copy(PairInFolder(catalogue, directory), PairInFolder(catalogue, ""));
+  const bool data_copied = copy.CopyData();
   DrawBackupMessagesBox();
   if (!data_copied) {
     floppy::ShowCopyError(kErrorText);
@@ -71,7 +69,7 @@ void BackupCatalogue(const Catalogue& catalogue) {
   floppy::ShowProgressText(2);
   WaitSeconds(1);
 
-  if (!copy.CopyCount(catalogue.count_file) || !copy.PutInPlace()) {
+  if (!copy.CopyCount() || !copy.PutInPlace()) {
     // Over the message of the data file, which the error text covers.
     floppy::ShowCopyError(kErrorText);
     return;

@@ -69,23 +69,6 @@ char ReadAnswerKey() { return ReadWholeKey().front(); }
 
 bool IsKey(char key, char letter) { return key == letter || key == letter + ('a' - 'A'); }
 
-// A target is a file that can be replaced, or none yet (whether its folder
-// exists the copy finds out).
-bool TargetReplaceable(const std::string& target) {
-  const auto attributes = Dos::Get().GetAttributes(target);
-  if (attributes.ok()) return !attributes.value.directory && !attributes.value.read_only;
-  if (DriveOrMediaError(attributes.error)) FatalError(attributes.error);
-  return true;
-}
-
-// A free name in the target's folder, or an empty text when the folder
-// cannot hold one (it is missing).
-std::string FreeNameBeside(const std::string& target) {
-  const DosResult<std::string> found = TemporaryNameBeside(target, "FXBK", 0);
-  if (DriveOrMediaError(found.error)) FatalError(found.error);
-  return found.value;
-}
-
 }  // namespace
 
 void ShowMessage(std::string_view text, int column) {
@@ -155,48 +138,34 @@ void ShowProgressText(int stage) {
   PrintAt(kProgressRow, kProgressTextColumn, Stage(stage).text);
 }
 
-CataloguePairCopy::CataloguePairCopy(std::string data_target, std::string count_target)
-    : data_{std::move(data_target), {}}, count_{std::move(count_target), {}} {}
+CataloguePairCopy::CataloguePairCopy(const CataloguePair& target, const CataloguePair& source)
+    : change_(target, &source) {}
 
-CataloguePairCopy::~CataloguePairCopy() {
-  Discard(data_);
-  Discard(count_);
-}
+bool CataloguePairCopy::CopyData() { return Copy(PairChange::Member::Data); }
 
-bool CataloguePairCopy::CopyData(std::string_view source) { return Copy(source, data_); }
+bool CataloguePairCopy::CopyCount() { return Copy(PairChange::Member::Count); }
 
-bool CataloguePairCopy::CopyCount(std::string_view source) { return Copy(source, count_); }
-
-bool CataloguePairCopy::Copy(std::string_view source, Staged& staged) {
-  Discard(staged);
-  if (!TargetReplaceable(staged.target)) return false;
-  std::string temporary = FreeNameBeside(staged.target);
-  if (temporary.empty()) return false;
-  // CopyFile leaves nothing behind when it fails.
-  if (CopyFile(source, temporary) != 0) return false;
-  staged.temporary = std::move(temporary);
-  return true;
+bool CataloguePairCopy::Copy(PairChange::Member member) {
+  const PairReading& source = change_.source();
+  const bool data = member == PairChange::Member::Data;
+  if (data && !source.data_present()) return false;
+  const CopyFailure failure =
+      change_.StageCopy(member, data ? source.data_file() : source.count_file());
+  if (!failure.failed()) return true;
+  if (failure.writing ? WriteMediaError(failure.error) : DriveOrMediaError(failure.error)) {
+    FatalError(failure.error);
+  }
+  return false;
 }
 
 bool CataloguePairCopy::PutInPlace() {
-  for (Staged* staged : {&data_, &count_}) {
-    if (staged->temporary.empty()) return false;
+  if (!change_.staged(PairChange::Member::Data) || !change_.staged(PairChange::Member::Count)) {
+    return false;
   }
-  for (Staged* staged : {&data_, &count_}) {
-    const DosError error = ReplaceFile(staged->temporary, staged->target);
-    if (error != DosError::None) {
-      if (WriteMediaError(error)) FatalError(error);
-      return false;
-    }
-    staged->temporary.clear();
-  }
-  return true;
-}
-
-void CataloguePairCopy::Discard(Staged& staged) {
-  if (staged.temporary.empty()) return;
-  (void)Dos::Get().Delete(staged.temporary);
-  staged.temporary.clear();
+  const DosError error = change_.Commit();
+  if (error == DosError::None) return true;
+  if (WriteMediaError(error)) FatalError(error);
+  return false;
 }
 
 void RunCatalogueMenu(const UtilityMenuScreen& screen, void (*operation)(const Catalogue&)) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_pair.h"
 #include "eraser/utility_menu_screen.h"
 
 namespace fx::floppy {
@@ -39,39 +40,31 @@ std::string AskForFloppy(const UtilityMenuScreen& screen, const FloppyQuestions&
 void ShowProgressBlocks(int stage);
 void ShowProgressText(int stage);
 
-// A catalogue's two files copied to their targets so that the targets change
-// together or not at all. Each file is first copied (CopyFile: bytes, date
-// and time) to a free temporary name beside its target; only when both
-// copies are complete are the targets replaced. A failure leaves the
-// earlier pair of files as it was, so a count file never ends up beside the
-// data file of another copy, which every reader would trust. Temporary files
-// left over are removed, also when the program ends on the way.
+// A catalogue's two files copied to another folder's pair, so that the
+// targets change together or not at all (catalogue/catalogue_pair.h): each
+// file is copied (bytes, date and time) to its staged name beside its
+// target, and only when both copies are complete do the targets change, as
+// one change. A failure leaves the earlier pair as it was, so a count file
+// never ends up beside the data file of another copy, which every reader
+// would trust. The source is read as readers see it. Both folders are
+// locked while this lives.
 class CataloguePairCopy {
  public:
-  CataloguePairCopy(std::string data_target, std::string count_target);
-  ~CataloguePairCopy();
-  CataloguePairCopy(const CataloguePairCopy&) = delete;
-  CataloguePairCopy& operator=(const CataloguePairCopy&) = delete;
+  CataloguePairCopy(const CataloguePair& target, const CataloguePair& source);
 
   // False when the file cannot be copied: a source that cannot be read, a
   // target that cannot be replaced (a folder, a read-only file), a folder
   // that is missing, or a disk that fills up. Drive and media errors end the
   // program through FatalError.
-  bool CopyData(std::string_view source);
-  bool CopyCount(std::string_view source);
-  // Replaces both targets with their new copies; false if that failed.
+  bool CopyData();
+  bool CopyCount();
+  // Puts both new files in place; false if that failed.
   bool PutInPlace();
 
  private:
-  struct Staged {
-    std::string target;
-    std::string temporary;  // empty until copied
-  };
-  bool Copy(std::string_view source, Staged& staged);
-  void Discard(Staged& staged);
+  bool Copy(PairChange::Member member);
 
-  Staged data_;
-  Staged count_;
+  PairChange change_;
 };
 
 // The menu of BACKUP and RESTORE until its last item: items 1 to 4 run the

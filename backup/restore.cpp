@@ -39,10 +39,8 @@ void RestoreFromFloppy(const Catalogue& catalogue) {
   floppy::ShowProgressText(1);
   WaitSeconds(1);
 
-  const std::string source_folder = directory + "\\";
-  floppy::CataloguePairCopy copy{std::string(catalogue.data_file),
-                                 std::string(catalogue.count_file)};
-  const bool data_copied = copy.CopyData(source_folder + std::string(catalogue.data_file));
+  floppy::CataloguePairCopy copy(PairInFolder(catalogue, ""), PairInFolder(catalogue, directory));
+  const bool data_copied = copy.CopyData();
   DrawRestoreMessagesBox();
   if (!data_copied) {
     floppy::ShowCopyError(kErrorText);
@@ -53,7 +51,7 @@ void RestoreFromFloppy(const Catalogue& catalogue) {
   floppy::ShowProgressText(2);
   WaitSeconds(1);
 
-  if (!copy.CopyCount(source_folder + std::string(catalogue.count_file)) || !copy.PutInPlace()) {
+  if (!copy.CopyCount() || !copy.PutInPlace()) {
     // Over the message of the data file, which the error text covers.
     floppy::ShowCopyError(kErrorText);
     return;

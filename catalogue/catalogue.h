@@ -183,6 +183,9 @@ class LineFileWriter {
   // Ends the program through FatalError when the file cannot be opened.
   static LineFileWriter OpenAppend(std::string_view dos_path);
   static DosResult<LineFileWriter> TryOpenAppend(std::string_view dos_path);
+  // Opens an existing file to write from `offset` on: what stood there and
+  // after it is dropped. Should the write fail, the file is cut at `offset`.
+  static DosResult<LineFileWriter> TryOpenAt(std::string_view dos_path, std::uint64_t offset);
 
   void AddLine(std::string_view line_bytes);  // bytes including CR LF
   // Writes the collected lines; FatalError on failure (file left as it was).
@@ -198,6 +201,7 @@ class LineFileWriter {
   std::uint64_t old_size_ = 0;      // its length before the append
   std::uint64_t write_offset_ = 0;  // where the append starts (Ctrl-Z rule)
   std::string overwritten_;         // the bytes from write_offset_ to old_size_
+  bool cut_on_failure_ = false;     // a failed write leaves the file cut at write_offset_
   std::string pending_;             // the lines to write
 };
 
@@ -252,6 +256,10 @@ class LineFileReader {
   // The catalogue readers never ask: they trust the count.
   bool AtEndOfData();
 
+  // The byte offset from the source's start of the first byte not yet
+  // consumed: after an item and its separator, where the next item starts.
+  std::uint64_t consumed_offset() const { return dropped_ + position_; }
+
   void Close();  // also on destruction
   bool is_open() const { return source_ != nullptr; }
 
@@ -268,6 +276,7 @@ class LineFileReader {
   std::size_t chunk_bytes_ = kDefaultChunkBytes;
   std::string buffer_;            // bytes read; those from position_ on are not yet consumed
   std::size_t position_ = 0;
+  std::uint64_t dropped_ = 0;     // bytes of the source consumed and dropped from buffer_
   bool physical_end_ = false;     // the source has no more bytes
   bool end_of_data_ = false;      // a Ctrl-Z was met
   DosError read_error_ = DosError::None;
@@ -306,9 +315,10 @@ float ReadRecordCount(std::string_view count_file);
 // Replaces the count file's content by the count's number line ("12" CR LF).
 // The count file must exist ("File not found" otherwise) and not be
 // read-only ("Permission denied"), as when it is deleted. The new content is
-// written to a temporary file beside it, flushed to disk and renamed over
-// it, so an interrupted rewrite leaves the old count or the new one, never
-// no count file.
+// written under its staged name beside it (CONRAP.CON.FXNEW), flushed to
+// disk and renamed over it, so an interrupted rewrite leaves the old count
+// or the new one, never no count file. A catalogue's count changes together
+// with its data file through catalogue/catalogue_pair.h.
 void RewriteRecordCount(const Catalogue& catalogue, double count);
 void RewriteRecordCount(std::string_view count_file, double count);
 // The same, reporting instead of ending the program.
@@ -316,26 +326,16 @@ DosError TryRewriteRecordCount(std::string_view count_file, double count);
 
 // --- Data files ------------------------------------------------------------
 
-// Appends one record (its K texts, K = lines per record) to the data file,
+// Appends one record (its K texts, K = lines per record) to a line file,
 // creating it when missing, in one write: either the whole record is added
 // or the file is left as it was and the program ends through FatalError.
+// An editor's save goes through AppendRecordAndRaiseCount instead
+// (catalogue/catalogue_pair.h), which keeps the count in step.
 void AppendRecord(const Catalogue& catalogue, std::span<const std::string> texts);
 void AppendRecord(std::string_view data_file, std::span<const std::string> texts);
 // The same, reporting instead of ending the program (the file is left as it
 // was on any error).
 DosError TryAppendRecord(std::string_view data_file, std::span<const std::string> texts);
-
-// Writes the data file anew with exactly these records (each record's texts
-// as text lines, in order). The new content goes to a temporary file beside
-// it (the data file's stem with the extension "$$$"), is flushed to disk and
-// renamed over the old file, so any failure leaves the old data file as it
-// was. Like deleting it first, this needs the data file to exist ("File not
-// found") and not to be read-only ("Permission denied").
-void RewriteDataFile(const Catalogue& catalogue, std::span<const Record> records);
-DosError TryRewriteDataFile(std::string_view data_file, std::span<const Record> records);
-
-// Deletes the data file ("File not found" when it is missing).
-void DeleteDataFile(const Catalogue& catalogue);
 
 // One pass over a data file: at most `count` records from its start. The
 // count is trusted: the end of the file is never looked for, and a file with

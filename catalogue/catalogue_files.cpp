@@ -2,26 +2,12 @@
 #include <cassert>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_pair.h"
 #include "catalogue/line_file_internal.h"
 #include "platform/dos_replace.h"
 #include "platform/program.h"
 
 namespace fx {
-
-namespace {
-
-// The temporary file of a rewrite: the file's folder and stem with the
-// extension "$$$" (CONRAP.CON -> CONRAP.$$$).
-std::string TemporaryBeside(std::string_view dos_path) {
-  std::size_t name_start = dos_path.find_last_of("\\/:");
-  name_start = name_start == std::string_view::npos ? 0 : name_start + 1;
-  std::size_t dot = dos_path.find('.', name_start);
-  std::string temporary(dos_path.substr(0, dot));
-  temporary += ".$$$";
-  return temporary;
-}
-
-}  // namespace
 
 DosError ReplaceFileContent(std::string_view dos_path, std::string_view bytes) {
   // The file must be there and deletable, as when it is deleted to be
@@ -35,7 +21,7 @@ DosError ReplaceFileContent(std::string_view dos_path, std::string_view bytes) {
   // The new content goes to a file beside the old one, reaches the disk, and
   // replaces the old one in one rename: a crash or a full disk leaves the
   // old content or the new one, never no file.
-  const std::string temporary = TemporaryBeside(dos_path);
+  const std::string temporary = StagedNameOf(dos_path);
   auto created = DosFile::Open(temporary, OpenMode::Create);
   if (!created.ok()) return created.error;
   DosFile file = std::move(created.value);
@@ -49,6 +35,11 @@ DosError ReplaceFileContent(std::string_view dos_path, std::string_view bytes) {
 }
 
 float ReadRecordCount(std::string_view count_file) {
+  // A catalogue's count is read with its data file, as one pair.
+  if (const std::optional<CataloguePair> pair = PairOfFile(count_file);
+      pair && pair->count_file == count_file) {
+    return ReadPairCount(*pair);
+  }
   LineFileReader file = LineFileReader::Open(count_file);
   float count = ReadNumberItem(file);
   file.Close();
@@ -85,6 +76,66 @@ void AppendRecord(std::string_view data_file, std::span<const std::string> texts
 void AppendRecord(const Catalogue& catalogue, std::span<const std::string> texts) {
   assert(texts.size() == catalogue.lines_per_record);
   AppendRecord(catalogue.data_file, texts);
+}
+
+namespace {
+
+// Where the records that the count covers end: the offset after the last
+// item of record `count`, or nullopt when the data file holds fewer (a
+// damaged catalogue; then the append goes where it always went).
+std::optional<std::uint64_t> EndOfCountedRecords(std::string_view data_file, float count,
+                                                 std::size_t lines_per_record) {
+  if (!(count >= 0) || count != static_cast<float>(static_cast<std::uint64_t>(count))) {
+    return std::nullopt;
+  }
+  const double items = static_cast<double>(count) * static_cast<double>(lines_per_record);
+  if (items == 0) return 0;
+  LineFileReader reader = LineFileReader::Open(data_file);
+  std::string item;
+  for (double i = 0; i < items; ++i) {
+    const DosError error = reader.TryReadText(item);
+    if (error == DosError::InputPastEndOfFile) return std::nullopt;
+    if (error != DosError::None) FatalError(error);
+  }
+  return reader.consumed_offset();
+}
+
+}  // namespace
+
+float AppendRecordAndRaiseCount(const Catalogue& catalogue, std::span<const std::string> texts) {
+  assert(texts.size() == catalogue.lines_per_record);
+  const CataloguePair pair = PairInFolder(catalogue, "");
+  // Nobody else changes the pair from the count's reading to its rewrite.
+  PairChange change(pair);
+  const float count = ReadRecordCount(catalogue);
+  // The count file must be replaceable before anything is written.
+  const auto count_there = Dos::Get().GetAttributes(pair.count_file);
+  if (!count_there.ok()) FatalError(count_there.error);
+  if (count_there.value.directory) FatalError(DosError::PathFileAccessError);
+  if (count_there.value.read_only) FatalError(DosError::PermissionDenied);
+
+  const auto data_there = Dos::Get().Resolve(pair.data_file);
+  if (!data_there.ok()) FatalError(data_there.error);
+  DosResult<LineFileWriter> writer;
+  std::optional<std::uint64_t> records_end;
+  if (data_there.value.exists) {
+    records_end = EndOfCountedRecords(pair.data_file, count, catalogue.lines_per_record);
+  }
+  writer = records_end ? LineFileWriter::TryOpenAt(pair.data_file, *records_end)
+                       : LineFileWriter::TryOpenAppend(pair.data_file);
+  if (!writer.ok()) FatalError(writer.error);
+  for (const std::string& text : texts) WriteTextLine(writer.value, text);
+  writer.value.Close();
+
+  // The record is on the device after the counted ones; the count that
+  // takes it in arrives in one rename.
+  const float raised = count + 1;
+  if (const DosError error = ReplaceFileContent(pair.count_file, NumberLine(raised));
+      error != DosError::None) {
+    FatalError(error);
+  }
+  ForgetPairSnapshot(pair);
+  return raised;
 }
 
 RecordReader RecordReader::Open(std::string_view data_file, std::size_t lines_per_record,

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_pair.h"
 #include "catalogue/line_file_internal.h"
 #include "platform/program.h"
 
@@ -69,6 +70,7 @@ LineFileWriter::LineFileWriter(LineFileWriter&& other) noexcept
       old_size_(other.old_size_),
       write_offset_(other.write_offset_),
       overwritten_(std::move(other.overwritten_)),
+      cut_on_failure_(other.cut_on_failure_),
       pending_(std::move(other.pending_)) {}
 
 LineFileWriter& LineFileWriter::operator=(LineFileWriter&& other) noexcept {
@@ -80,6 +82,7 @@ LineFileWriter& LineFileWriter::operator=(LineFileWriter&& other) noexcept {
     old_size_ = other.old_size_;
     write_offset_ = other.write_offset_;
     overwritten_ = std::move(other.overwritten_);
+    cut_on_failure_ = other.cut_on_failure_;
     pending_ = std::move(other.pending_);
   }
   return *this;
@@ -138,6 +141,28 @@ DosResult<LineFileWriter> LineFileWriter::TryOpenAppend(std::string_view dos_pat
   return result;
 }
 
+DosResult<LineFileWriter> LineFileWriter::TryOpenAt(std::string_view dos_path,
+                                                    std::uint64_t offset) {
+  DosResult<LineFileWriter> result;
+  LineFileWriter& writer = result.value;
+  writer.dos_path_ = std::string(dos_path);
+  auto opened = DosFile::Open(dos_path, OpenMode::ReadWrite);
+  if (!opened.ok()) {
+    result.error = opened.error;
+    return result;
+  }
+  writer.file_ = std::move(opened.value);
+  auto size = writer.file_.Size();
+  if (!size.ok()) {
+    result.error = size.error;
+    return result;
+  }
+  writer.old_size_ = size.value;
+  writer.write_offset_ = std::min(offset, size.value);
+  writer.cut_on_failure_ = true;
+  return result;
+}
+
 LineFileWriter LineFileWriter::OpenAppend(std::string_view dos_path) {
   auto opened = TryOpenAppend(dos_path);
   if (!opened.ok()) FatalError(opened.error);
@@ -187,6 +212,10 @@ DosError LineFileWriter::TryClose() {
     if (created_) {
       file_.Close();
       Dos::Get().Delete(dos_path_);
+    } else if (cut_on_failure_) {
+      file_.Truncate(write_offset_);
+      file_.Sync();
+      file_.Close();
     } else {
       file_.Truncate(old_size_);
       if (!overwritten_.empty() &&
@@ -234,7 +263,10 @@ class FileSource final : public LineFileSource {
 DosResult<LineFileReader> LineFileReader::TryOpen(std::string_view dos_path,
                                                   std::size_t max_item_bytes) {
   DosResult<LineFileReader> result;
-  auto opened = DosFile::Open(dos_path, OpenMode::Read);
+  // A catalogue's data file is read as the pair stands with its count.
+  const std::optional<CataloguePair> pair = PairOfFile(dos_path);
+  auto opened = pair && pair->data_file == dos_path ? OpenPairData(*pair)
+                                                    : DosFile::Open(dos_path, OpenMode::Read);
   if (!opened.ok()) {
     result.error = opened.error;
     return result;

@@ -18,7 +18,7 @@ std::optional<float> ParseSpelledNumber(std::string_view spelled);
 
 // Writes the file anew with these bytes, as deleting it and writing it
 // again would, but safely: the bytes go to a temporary file beside it
-// (its stem with the extension "$$$"), flushed to disk and renamed over it,
+// (its staged name, NAME.EXT.FXNEW), flushed to disk and renamed over it,
 // so any failure leaves the old file as it was. The file must exist ("File
 // not found") and not be read-only ("Permission denied").
 DosError ReplaceFileContent(std::string_view dos_path, std::string_view bytes);

@@ -60,6 +60,7 @@ LineFileReader& LineFileReader::operator=(LineFileReader&& other) noexcept {
     chunk_bytes_ = other.chunk_bytes_;
     buffer_ = std::move(other.buffer_);
     position_ = other.position_;
+    dropped_ = other.dropped_;
     physical_end_ = other.physical_end_;
     end_of_data_ = other.end_of_data_;
     read_error_ = other.read_error_;
@@ -88,6 +89,7 @@ void LineFileReader::Close() {
 DosError LineFileReader::Fill() {
   // Drop what was consumed, then read the next chunk behind what is left.
   buffer_.erase(0, position_);
+  dropped_ += position_;
   position_ = 0;
   std::size_t kept = buffer_.size();
   try {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_pair.h"
 #include "console/console.h"
 #include "editors/form.h"
 #include "platform/video.h"
@@ -63,13 +64,11 @@ const FormElement* CountPlace(const FormScreen& screen) {
   return nullptr;
 }
 
-// The data file first, then the count: the count file's own value plus one,
-// read back and shown over the old count.
+// The record after the ones the count covers, then the count file's own
+// value plus one; the count is read back and shown over the old count.
 void SaveRecord(const EditorForm& form, const std::vector<std::string>& answers) {
   const Catalogue& catalogue = *form.catalogue;
-  AppendRecord(catalogue, answers);
-  const float raised = ReadRecordCount(catalogue) + 1;
-  RewriteRecordCount(catalogue, raised);
+  AppendRecordAndRaiseCount(catalogue, answers);
   const float shown = ReadRecordCount(catalogue);
   if (const FormElement* place = CountPlace(form.screen)) {
     Color(place->text.colour);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/catalogue_pair.h"
 #include "console/console.h"
 #include "eraser/utility_menu_screen.h"
 #include "platform/machine.h"
@@ -77,18 +78,12 @@ std::optional<std::size_t> FindRecord(const Catalogue& catalogue, float count,
   return std::nullopt;
 }
 
-std::vector<Record> ReadAllRecords(const Catalogue& catalogue, float count) {
-  std::vector<Record> records;
-  RecordReader reader = RecordReader::Open(catalogue, count);
-  Record record;
-  while (reader.Next(record)) records.push_back(std::move(record));
-  reader.Close();
-  return records;
-}
-
-// Deletes the first record with the name. Every read comes before any file
-// is changed; the data file is replaced whole before the count is rewritten.
+// Deletes the first record with the name. The pair is this program's from
+// the count's reading until the new files are in place; every read comes
+// before any file is changed, and the new data file and count arrive as one
+// change.
 void DeleteRecord(const Catalogue& catalogue, const std::string& name) {
+  PairChange change(PairInFolder(catalogue, ""));
   const float count = ReadRecordCount(catalogue);
   const std::optional<std::size_t> number = FindRecord(catalogue, count, name);
   if (!number) {
@@ -96,10 +91,7 @@ void DeleteRecord(const Catalogue& catalogue, const std::string& name) {
     Prompt(19, kNotFoundColour, "* No se han encontrado datos de esa Ficha *");
     return;
   }
-  std::vector<Record> records = ReadAllRecords(catalogue, count);
-  records.erase(records.begin() + static_cast<std::ptrdiff_t>(*number - 1));
-  RewriteDataFile(catalogue, records);
-  RewriteRecordCount(catalogue, count - 1);
+  RewriteWithoutRecord(change, catalogue, count, *number);
   ClearQuestions();
 }
 
@@ -135,9 +127,7 @@ Next ConfirmDeleteAll(const Catalogue& catalogue) {
     }
     if (IsKey(key, 's')) {
       ClearQuestions();
-      DeleteDataFile(catalogue);
-      const float count = ReadRecordCount(catalogue);
-      RewriteRecordCount(catalogue, count - count);
+      EraseAllRecords(catalogue);
       return Next::Finish;
     }
   }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_pair.h"
 #include "console/console.h"
+#include "console/copy_support.h"
 #include "menu/main_menu.h"
 #include "menu/tool_screen.h"
 #include "platform/dos.h"
@@ -84,6 +86,38 @@ void ShowStepDone(int first_column, int cells, std::string_view percentage) {
   WaitSeconds(1);
 }
 
+// A member of the floppy's set copied from a file to its staged name; a
+// drive or media error ends the program, as in every copy.
+bool StageCopyFrom(PairChange& change, PairChange::Member member, std::string_view source) {
+  const CopyFailure failure = change.StageCopy(member, source);
+  if (!failure.failed()) return true;
+  if (failure.writing ? WriteMediaError(failure.error) : DriveOrMediaError(failure.error)) {
+    FatalError(failure.error);
+  }
+  return false;
+}
+
+bool StageCopyFrom(PairChange& change, std::string_view work_file) {
+  return StageCopyFrom(change, PairChange::Member::Data, work_file);
+}
+
+// A member of the quick-disk pair, as readers see it, to the floppy's set.
+bool StageCopy(PairChange& change, PairChange::Member member) {
+  const PairReading& source = change.source();
+  if (member == PairChange::Member::Data) {
+    return source.data_present() &&
+           StageCopyFrom(change, PairChange::Member::Data, source.data_file());
+  }
+  return StageCopyFrom(change, member, source.count_file());
+}
+
+bool PutSetInPlace(PairChange& change) {
+  const DosError error = change.Commit();
+  if (error == DosError::None) return true;
+  if (WriteMediaError(error)) FatalError(error);
+  return false;
+}
+
 // The viewer is stored as MINIVIEW.IMP and goes to the floppy as MINIVIEW.EXE.
 bool CopyViewer(const std::string& root) {
   RunCommand("REN MINIVIEW.IMP MINIVIEW.EXE");
@@ -122,18 +156,19 @@ void FullExport() {
   const std::string root = *drive + "\\";
   WaitSeconds(1);
 
-  bool all_copied = true;
-  if (CopyFile(QuickDisks().data_file, root + "MINIVIEW.DAT") == 0) {
-    ShowStepDone(8, 16, "25% acabado");
-  } else {
-    all_copied = false;
+  bool set_written = false;
+  {
+    // The floppy's records and count change together, from the catalogue
+    // as readers see it: both copies, or the floppy's earlier set stays.
+    const CataloguePair quick_disks = PairInFolder(QuickDisks(), "");
+    PairChange change(PairInFolder(MiniViewSet(), root), &quick_disks);
+    const bool data_copied = StageCopy(change, PairChange::Member::Data);
+    if (data_copied) ShowStepDone(8, 16, "25% acabado");
+    const bool count_copied = StageCopy(change, PairChange::Member::Count);
+    if (count_copied) ShowStepDone(23, 10, "50% acabado");
+    set_written = data_copied && count_copied && PutSetInPlace(change);
   }
-  if (CopyFile(QuickDisks().count_file, root + "MINIVIEW.CON") == 0) {
-    ShowStepDone(23, 10, "50% acabado");
-  } else {
-    all_copied = false;
-  }
-  FinishExport(root, all_copied);
+  FinishExport(root, set_written);
 }
 
 void PrintChosenCount(float chosen) {
@@ -214,18 +249,21 @@ void SelectRecordsExport() {
   if (!ReadyKey()) return;  // the work file stays until the next selection
   WaitSeconds(1);
 
-  const int data_copy = CopyFile(kWorkFile, root + "MINIVIEW.DAT");
-  DeleteFile(std::string(kWorkFile));
-  if (data_copy == 0) ShowStepDone(8, 16, "25% acabado");
-
-  const std::string count_file = root + "MINIVIEW.CON";
-  if (FileMissing(count_file) == 0) DeleteFile(count_file);
-  LineFileWriter count_writer = LineFileWriter::OpenAppend(count_file);
-  WriteNumberLine(count_writer, chosen);
-  count_writer.Close();
-  ShowStepDone(23, 10, "50% acabado");
-
-  FinishExport(root, data_copy == 0);
+  bool set_written = false;
+  {
+    // The chosen records and their count reach the floppy as one change,
+    // or the floppy's earlier set stays.
+    PairChange change(PairInFolder(MiniViewSet(), root));
+    const bool data_copied = StageCopyFrom(change, kWorkFile);
+    DeleteFile(std::string(kWorkFile));
+    if (data_copied) ShowStepDone(8, 16, "25% acabado");
+    if (const DosError error = change.StageCount(chosen); error != DosError::None) {
+      FatalError(error);
+    }
+    ShowStepDone(23, 10, "50% acabado");
+    set_written = data_copied && PutSetInPlace(change);
+  }
+  FinishExport(root, set_written);
 }
 
 void ChooseExportMode() {

@@ -707,6 +707,17 @@ DosResult<DosFile> DosFile::Open(std::string_view dos_path, OpenMode mode) {
   return out;
 }
 
+DosResult<DosFile> DosFile::OpenAgain() const {
+  if (fd_ < 0) return {DosFile{}, DosError::BadFileMode};
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  int fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {DosFile{}, ErrorFromErrno(errno)};
+  DosResult<DosFile> out;
+  out.value.fd_ = fd;
+  Register(&out.value);
+  return out;
+}
+
 DosResult<std::size_t> DosFile::Read(std::span<std::uint8_t> buffer) {
   if (fd_ < 0) return {0, DosError::BadFileMode};
   std::size_t done = 0;

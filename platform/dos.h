@@ -134,6 +134,10 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
 
   static DosResult<DosFile> Open(std::string_view dos_path, OpenMode mode);
+  // The same file opened again for reading, with a position of its own from
+  // the start: also when its name has been deleted or given to another file
+  // meanwhile (a reader keeps reading the file it started with).
+  DosResult<DosFile> OpenAgain() const;
 
   bool is_open() const { return fd_ >= 0; }
   // Reads up to the buffer's size; 0 bytes at the end of the file.

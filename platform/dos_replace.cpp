@@ -26,6 +26,12 @@ DosError SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::string StagedNameOf(std::string_view dos_path) {
+  std::string staged(dos_path);
+  staged += kStagedSuffix;
+  return staged;
+}
+
 DosError ReplaceFile(std::string_view from, std::string_view to) {
   auto source = Dos::Get().Resolve(from);
   if (!source.ok()) return source.error;

@@ -2,6 +2,7 @@
 // over it, so the target always exists with its old or its new content.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/dos_error.h"
@@ -13,5 +14,14 @@ namespace fx {
 // that the rename survives a crash. `from` should already be flushed
 // (DosFile::Sync) and closed.
 DosError ReplaceFile(std::string_view from, std::string_view to);
+
+// The fixed name under which a new content of a file is written before it
+// takes the file's place: the file's name with ".FXNEW" added
+// ("C:\FICHALIA\CONRAP.CON" -> "C:\FICHALIA\CONRAP.CON.FXNEW"). One fixed name
+// a file means that a run cut short leaves at most one such file, which the
+// next run that writes the file replaces or removes, and no other file is
+// ever taken for one.
+inline constexpr std::string_view kStagedSuffix = ".FXNEW";
+std::string StagedNameOf(std::string_view dos_path);
 
 }  // namespace fx

@@ -1,15 +1,18 @@
 #include "platform/program.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/dos_lock.h"
 #include "platform/lpt.h"
 #include "platform/machine.h"
 #include "platform/presenter.h"
@@ -60,6 +63,7 @@ void EndOfProgram() {
   Machine& pc = Pc();
   pc.SetTickVector(pc.StartTickVector());
   CloseAllFiles();
+  ReleaseAllFolderLocks();
   PrinterClose();
   pc.Shutdown(ScreenReason::Exit);
 }
@@ -111,7 +115,25 @@ std::string_view ModuleName() { return g_module_name; }
 
 void FatalError(DosError error, std::source_location where) { FatalError(ErrorText(error), where); }
 
+namespace {
+
+std::vector<void (*)()>& FatalCleanups() {
+  static std::vector<void (*)()> cleanups;
+  return cleanups;
+}
+
+}  // namespace
+
+void AtFatalError(void (*cleanup)()) {
+  auto& cleanups = FatalCleanups();
+  if (std::find(cleanups.begin(), cleanups.end(), cleanup) == cleanups.end()) {
+    cleanups.push_back(cleanup);
+  }
+}
+
 void FatalError(std::string_view text, std::source_location where) {
+  for (void (*cleanup)() : FatalCleanups()) cleanup();
+  ReleaseAllFolderLocks();
   std::string module = g_module_name.substr(0, 8);
   module.resize(8, ' ');
   std::string report = "\r\n" + std::string(text) + " in module " + module + " at address " +

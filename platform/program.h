@@ -35,6 +35,11 @@ std::string_view ModuleName();
                              std::source_location where = std::source_location::current());
 [[noreturn]] void FatalError(std::string_view text,
                              std::source_location where = std::source_location::current());
+// Work to be done as soon as the program fails, before FatalError shows its
+// report and waits for a key: files half made are removed and locks let go
+// while the other programs can still use them. Each routine is kept once.
+void AtFatalError(void (*cleanup)());
+
 // Ends the program normally with status 0 from anywhere.
 [[noreturn]] void EndProgram(int status = 0);
 

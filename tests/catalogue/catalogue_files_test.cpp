@@ -161,8 +161,8 @@ TEST_F(CatalogueFiles, CountRewrite) {
   EXPECT_EQ(Get("conjug.con"), "12\r\n");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"conjug.con"});
 
-  // A temporary file left by an earlier crash is no obstacle.
-  Put("CONJUG.$$$", "garbage");
+  // A staged file left by an earlier crash is no obstacle.
+  Put("CONJUG.CON.FXNEW", "garbage");
   RewriteRecordCount("CONJUG.CON", 0);
   EXPECT_EQ(Get("conjug.con"), "0\r\n");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"conjug.con"});

@@ -203,10 +203,19 @@ TEST(MiniViewExport, AFailedCopyIsLeftOutOfTheBarAndTheExportGoesOn) {
     const bool all = c.data && c.count && c.viewer;
     EXPECT_EQ(done.Text(20, 9, 27) == kSuccess, all) << c.name;
     EXPECT_EQ(done.Text(20, 9, 57) == kNotAllCopied, !all) << c.name;
-    // The copies that could be made are on the floppy all the same.
+    // The records and their count arrive together or not at all; the
+    // viewer on its own.
     const auto floppy = installation.Drive('A');
-    if (c.count) {
+    if (c.data && c.count) {
       EXPECT_EQ(ReadWholeFile(floppy / "MINIVIEW.CON"), "3\r\n") << c.name;
+      EXPECT_EQ(ReadWholeFile(floppy / "MINIVIEW.DAT"), AllRecords()) << c.name;
+    } else {
+      EXPECT_FALSE(fs::is_regular_file(floppy / "MINIVIEW.CON")) << c.name;
+      EXPECT_FALSE(fs::is_regular_file(floppy / "MINIVIEW.DAT")) << c.name;
+    }
+    for (const auto& entry : fs::directory_iterator(floppy)) {
+      const std::string extension = entry.path().extension().string();
+      EXPECT_TRUE(extension != ".FXNEW" && extension != ".FXJOURNAL") << c.name << ": " << entry.path();
     }
     if (c.viewer) {
       EXPECT_EQ(ReadWholeFile(floppy / "MINIVIEW.EXE"), kViewer) << c.name;
