@@ -453,16 +453,19 @@ DosError PairChange::Commit() {
       if (error == DosError::None) error = closed;
     }
   }
-  if (error == DosError::None) error = ReplaceFile(journal_staged, journal);
-  if (error != DosError::None) {
+  bool renamed = false;
+  if (error == DosError::None) error = ReplaceFile(journal_staged, journal, &renamed);
+  // The journal in place is the change made, even when flushing the folder
+  // afterwards failed: whatever stops it now, the next program that opens
+  // the pair finishes it.
+  if (!renamed) {
     (void)Dos::Get().Delete(journal_staged);
     Discard();
     return error;
   }
   committed_ = true;
   ForgetPairSnapshot(pair_);
-  // From here the change stands: whatever stops it now, the next program
-  // that opens the pair finishes it.
+  if (error != DosError::None) return error;
   if (error = ApplySteps(pair_, steps); error != DosError::None) return error;
   if (error = Dos::Get().Delete(journal); error != DosError::None) return error;
   return SyncDosFolder(pair_.folder());

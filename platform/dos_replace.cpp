@@ -32,7 +32,8 @@ std::string StagedNameOf(std::string_view dos_path) {
   return staged;
 }
 
-DosError ReplaceFile(std::string_view from, std::string_view to) {
+DosError ReplaceFile(std::string_view from, std::string_view to, bool* renamed) {
+  if (renamed != nullptr) *renamed = false;
   auto source = Dos::Get().Resolve(from);
   if (!source.ok()) return source.error;
   if (!source.value.exists) return DosError::FileNotFound;
@@ -45,6 +46,7 @@ DosError ReplaceFile(std::string_view from, std::string_view to) {
   if (std::rename(source.value.host.c_str(), target.value.host.c_str()) != 0) {
     return ErrorFromErrno(errno);
   }
+  if (renamed != nullptr) *renamed = true;
   return SyncFolder(target.value.host.parent_path());
 }
 

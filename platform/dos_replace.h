@@ -12,8 +12,9 @@ namespace fx {
 // Renames `from` over `to` (both DOS paths in one folder of one drive),
 // replacing `to` when it exists, then flushes the folder to the device so
 // that the rename survives a crash. `from` should already be flushed
-// (DosFile::Sync) and closed.
-DosError ReplaceFile(std::string_view from, std::string_view to);
+// (DosFile::Sync) and closed. `renamed`, when given, tells whether the
+// rename itself was made (a later flush may still have failed).
+DosError ReplaceFile(std::string_view from, std::string_view to, bool* renamed = nullptr);
 
 // The fixed name under which a new content of a file is written before it
 // takes the file's place: the file's name with ".FXNEW" added

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_pair.h"
 #include "platform/cp437.h"
 #include "platform/cxl.h"
 #include "platform/dos.h"
@@ -164,11 +165,15 @@ int StatisticsMain() {
   std::array<CatalogueFigures, kWindows.size()> figures{};
   for (std::size_t i = 0; i < kWindows.size(); ++i) {
     const Catalogue& catalogue = CatalogueFor(kWindows[i].catalogue);
-    if (const auto start = ReadCountFileStart(catalogue.count_file)) {
+    // The count and the data file's size of one state of the pair, even
+    // while another program changes it.
+    const PairReading pair(PairInFolder(catalogue, ""));
+    if (const auto start = ReadCountFileStart(pair.count_file())) {
       figures[i].count_text = CountText(*start);
     } else {
       figures[i].opened = false;
     }
+    figures[i].length = pair.data_present() ? DataFileLength(pair.data_file()) : 0;
   }
 
   for (std::size_t i = 0; i < kWindows.size(); ++i) {
@@ -184,7 +189,6 @@ int StatisticsMain() {
   if (!all_empty) {
     std::string size_text;
     for (std::size_t i = 0; i < kWindows.size(); ++i) {
-      figures[i].length = DataFileLength(CatalogueFor(kWindows[i].catalogue).data_file);
       cxl::cvtic(size_text, figures[i].length, kSizeWidth);
       // The field ends at column 31; a size of more than five digits runs on
       // to the left, into the blanks after the count, and keeps "Bytes" clear.
