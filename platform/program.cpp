@@ -70,6 +70,9 @@ int RunBody(const std::function<void()>& body) {
   try {
     try {
       body();
+      // A print job still open is handed over now, while its refusal can
+      // still be reported.
+      if (const DosError error = PrinterEndJob(); error != DosError::None) FatalError(error);
     } catch (const std::bad_alloc&) {
       FatalError(DosError::OutOfMemory);
     }
