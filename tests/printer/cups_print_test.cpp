@@ -43,7 +43,8 @@ fs::path FindProgram(const std::string& name, bool path_only = false) {
     std::size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
     const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-    if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
     start = end + 1;
   }
   return {};
@@ -88,13 +89,13 @@ class PrivateCups : public test::ProgramSession {
                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                              "  </Limit>\n</Policy>\n");
     std::string files;
-    for (const auto& [key, dir] : std::vector<std::pair<std::string, std::string>>{
-             {"ServerRoot", "etc"},
-             {"ServerBin", "lib"},
-             {"RequestRoot", "spool"},
-             {"CacheDir", "cache"},
-             {"StateDir", "state"},
-             {"TempDir", "tmp"}})
+    for (const auto& [key, dir] :
+         std::vector<std::pair<std::string, std::string>>{{"ServerRoot", "etc"},
+                                                          {"ServerBin", "lib"},
+                                                          {"RequestRoot", "spool"},
+                                                          {"CacheDir", "cache"},
+                                                          {"StateDir", "state"},
+                                                          {"TempDir", "tmp"}})
       files += key + " " + (cups_ / dir).string() + "\n";
     for (const char* log : {"ErrorLog", "AccessLog", "PageLog"})
       files += std::string(log) + " " + (cups_ / "log" / log).string() + "\n";
@@ -176,9 +177,8 @@ class PrivateCups : public test::ProgramSession {
   }
 
   void AddQueue(const std::string& name) {
-    ASSERT_EQ(Tool("lpadmin", {"-p", name, "-v", "fxout:" + Output(name).string(), "-m", "raw",
-                               "-E"}),
-              0)
+    ASSERT_EQ(
+        Tool("lpadmin", {"-p", name, "-v", "fxout:" + Output(name).string(), "-m", "raw", "-E"}), 0)
         << name;
   }
 

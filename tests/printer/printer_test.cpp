@@ -673,8 +673,7 @@ TEST(Printer, RefusedJobEndsTheProgram) {
         [] { return 0; }, [] { return DosError::DeviceFault; });
     const CatalogueId id = CatalogueId::Utilities;
     const std::vector<Record> records = Numbered(id, 2);
-    PrinterRun run(MenuItem(id) + (all ? kPrintAll : Answer(Name(2)) + std::string(kAnyKey)) +
-                   "x");
+    PrinterRun run(MenuItem(id) + (all ? kPrintAll : Answer(Name(2)) + std::string(kAnyKey)) + "x");
     run.WriteCatalogue(id, records);
     ASSERT_EQ(run.Run(&device), 0) << all;
     EXPECT_EQ(printed, all ? Expected(id, records, {1, 2, FF}) : OneRecordBytes(id, records[1]))
@@ -682,9 +681,10 @@ TEST(Printer, RefusedJobEndsTheProgram) {
     const std::vector<Screen> screens = run.Screens();
     EXPECT_NE(LastText(run).find("Device fault in module IMPRIME  at address"), std::string::npos)
         << all;
-    EXPECT_EQ(Count(screens,
-                    [](const Screen& s) { return s.Text(44, 5, Utf8Cells(kContinue)) == kContinue; }),
-              0)
+    EXPECT_EQ(
+        Count(screens,
+              [](const Screen& s) { return s.Text(44, 5, Utf8Cells(kContinue)) == kContinue; }),
+        0)
         << all << ": no continue question";
   }
 }
