@@ -85,11 +85,7 @@ class TerminalByteSource : public ByteSource {
  public:
   explicit TerminalByteSource(int fd) : fd_(fd) {}
   int Get(int timeout_ms) override {
-    if (!pushed_back_.empty()) {
-      const int byte = pushed_back_.back();
-      pushed_back_.pop_back();
-      return byte;
-    }
+    if (!pushed_back_.Empty()) return pushed_back_.Pop();
     pollfd entry{fd_, POLLIN, 0};
     const int ready = poll(&entry, 1, timeout_ms);
     if (ready == 0 || (ready < 0 && errno == EINTR)) return kTimeout;
@@ -102,12 +98,14 @@ class TerminalByteSource : public ByteSource {
       return kEnd;  // the terminal hung up
     }
   }
-  void Unget(std::uint8_t byte) override { pushed_back_.push_back(byte); }
-  bool Buffered() const override { return !pushed_back_.empty(); }
+  void Unget(std::uint8_t byte) override { pushed_back_.Push(byte); }
+  bool Buffered() const override { return !pushed_back_.Empty(); }
+  std::string TakeBuffered() override { return pushed_back_.TakeAll(); }
+  void PutFront(std::string_view bytes) override { pushed_back_.PushFront(bytes); }
 
  private:
   int fd_;
-  std::vector<std::uint8_t> pushed_back_;
+  PushBackBuffer pushed_back_;
 };
 
 // --- Restoring the terminal on every way out -----------------------------------
