@@ -246,7 +246,7 @@ class TerminalPresenter : public Presenter {
     if (LINES < rows_needed || COLS < columns_needed) {
       ShowTooSmall(columns_needed, rows_needed);
     } else {
-      too_small_shown_ = false;
+      too_small_shown_ = {};
       if (text)
         DrawText(video);
       else
@@ -436,8 +436,8 @@ class TerminalPresenter : public Presenter {
       resize_term(size.ws_row, size.ws_col);
     repaint_ = true;
     cells_.clear();
-    too_small_shown_ = false;
-    resize_requested_ = false;
+    too_small_shown_ = {};
+    resize_requested_ = {};
   }
 
   // Colour pair of a VGA foreground and background; with only eight colours
@@ -537,14 +537,17 @@ class TerminalPresenter : public Presenter {
     }
   }
 
+  // The notice names the size that the screen needs now: a change of display
+  // mode while the terminal stays too small draws it again and asks the
+  // terminal once more to grow to the new size.
   void ShowTooSmall(int columns_needed, int rows_needed) {
-    if (!too_small_shown_) {
+    const ScreenSize needed{columns_needed, rows_needed};
+    if (too_small_shown_ != needed) {
       // xterm and its kin resize the window on request; others ignore it.
-      if (!resize_requested_) {
-        const std::string request =
+      if (resize_requested_ != needed) {
+        resize_request_ =
             "\x1b[8;" + std::to_string(rows_needed) + ";" + std::to_string(columns_needed) + "t";
-        resize_request_ = request;
-        resize_requested_ = true;
+        resize_requested_ = needed;
       }
       erase();
       cells_.clear();
@@ -554,7 +557,7 @@ class TerminalPresenter : public Presenter {
                                   std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
       attrset(A_NORMAL);
       mvaddnstr(std::max(LINES / 2, 0), 0, message.c_str(), -1);
-      too_small_shown_ = true;
+      too_small_shown_ = needed;
     }
     curs_set(0);
     shown_look_ = CursorLook::Hidden;
@@ -601,8 +604,13 @@ class TerminalPresenter : public Presenter {
   bool shut_down_ = false;
   bool repaint_ = true;
   bool sixteen_colours_ = false;
-  bool too_small_shown_ = false;
-  bool resize_requested_ = false;
+  // A terminal size in columns and rows; {0, 0} for none.
+  struct ScreenSize {
+    int columns = 0, rows = 0;
+    bool operator==(const ScreenSize&) const = default;
+  };
+  ScreenSize too_small_shown_;   // the size that the notice on the terminal names
+  ScreenSize resize_requested_;  // the size last asked for since the terminal's last resize
   bool handlers_installed_ = false;
   bool shape_sent_ = false;
   CursorLook shown_look_ = CursorLook::Underline;
