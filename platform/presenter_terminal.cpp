@@ -316,6 +316,14 @@ class TerminalPresenter : public Presenter {
     Present(video);
   }
 
+  // A program that ends on the DOS text screen (80x25, as MODE CO80 leaves
+  // it) hands the screen back to DOS, whose user goes on seeing its last
+  // lines above the prompt; those rows, down to the cursor's, are written
+  // onto the terminal's own screen when the alternate screen is left.
+  void Snapshot(const Video& video, ScreenReason reason) override {
+    if (reason == ScreenReason::Exit) parting_text_ = PartingText(video);
+  }
+
   void Shutdown() override {
     if (shut_down_) return;
     shut_down_ = true;
@@ -326,6 +334,8 @@ class TerminalPresenter : public Presenter {
     }
     if (!nested_) {
       Emit(leave_alternate_.c_str());
+      // Without an alternate screen the last picture simply stays.
+      if (!leave_alternate_.empty()) Emit(parting_text_.c_str());
       unsetenv(kHeldVariable);
     }
     if (g_restore.have_modes) tcsetattr(input_fd_, TCSANOW, &g_restore.shell_modes);
@@ -343,6 +353,32 @@ class TerminalPresenter : public Presenter {
     if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0))
       return;
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+  }
+
+  // The rows of an 80x25 text screen from the first one with text down to
+  // the cursor's last one with text, trailing blanks dropped, as plain
+  // lines; empty for any other screen.
+  static std::string PartingText(const Video& video) {
+    if (video.Mode() != VideoMode::Text80x25) return {};
+    const int last_row = std::min(video.Cursor(0).row, video.Rows());
+    std::vector<std::string> lines;
+    std::size_t kept = 0;  // lines up to the last one with text
+    for (int row = 1; row <= last_row; ++row) {
+      std::string line;
+      int length = kColumns;
+      auto blank = [&](int column) {
+        const std::uint8_t ch = video.CharAt(row, column);
+        return ch == ' ' || ch == 0;
+      };
+      while (length > 0 && blank(length)) --length;
+      for (int column = 1; column <= length; ++column) line += GlyphUtf8(video.CharAt(row, column));
+      if (lines.empty() && line.empty()) continue;
+      lines.push_back(std::move(line));
+      if (!lines.back().empty()) kept = lines.size();
+    }
+    std::string text;
+    for (std::size_t i = 0; i < kept; ++i) text += lines[i] + "\r\n";
+    return text;
   }
 
   // Our own escape strings go straight to the terminal; called only when
@@ -615,6 +651,7 @@ class TerminalPresenter : public Presenter {
   bool shape_sent_ = false;
   CursorLook shown_look_ = CursorLook::Underline;
   std::string leave_alternate_;
+  std::string parting_text_;  // for the terminal's own screen at the end
   std::string resize_request_;
   std::string cursor_escape_;  // sent after the next refresh
   const char* set_cursor_shape_ = nullptr;

@@ -1,6 +1,6 @@
 // FXMAIN installed in temporary drives and run in a real terminal (tmux),
 // as the user starts it from a shell: the notice of a terminal too small for
-// the screen of the moment.
+// the screen of the moment, and what stays on the terminal after the end.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,6 +71,58 @@ TEST_F(FxmainInTerminal, TheTooSmallNoticeFollowsTheDisplayMode) {
   EXPECT_TRUE(WaitFor([&] { return terminal_.Shows(" MENU PRINCIPAL "); }))
       << terminal_.Capture();
   EXPECT_FALSE(terminal_.Shows("Se necesita"));
+}
+
+// After FXMAIN ends the terminal shows again what it showed before, and
+// below it the lines that an uninstall prints on its way out to DOS (the
+// command interpreter's report of the removed folder, then "Fichalia
+// desinstalado"); leaving through "Salir al DOS" from the 50-row main
+// screen adds nothing.
+TEST_F(FxmainInTerminal, TheLastLinesOfAnUninstallStayOnTheTerminal) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> keys;  // from the main menu
+    std::vector<std::string> lines_after;
+  };
+  const std::vector<Case> cases = {
+      {"leave", {"Down 14", "Enter"}, {}},
+      {"uninstall",
+       {"Down 13", "Enter", "Enter", "S", "Enter"},
+       {"Deleting FICHALIA...", "Fichalia desinstalado"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TmuxSession terminal;
+    terminal.Start(FxmainAfter("echo ANTES DE FICHALIA;"), 80, 50, Installed(""));
+    ASSERT_TRUE(WaitFor([&] { return terminal.Shows("▀"); })) << terminal.Capture();
+    terminal.Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return terminal.Shows(" MENU PRINCIPAL "); }))
+        << terminal.Capture();
+    for (const std::string& key : c.keys) {
+      if (key.starts_with("Down ")) {
+        terminal.Keys("-N " + key.substr(5) + " Down");
+      } else {
+        terminal.Keys(key);
+      }
+    }
+    // The uninstall waits five seconds before its end.
+    ASSERT_TRUE(WaitFor([&] { return terminal.Ended(); }, seconds(20))) << terminal.Capture();
+    EXPECT_EQ(terminal.Format("#{alternate_on}"), "0\n");
+    std::vector<std::string> lines;
+    const std::string shown = terminal.Capture(true);
+    for (std::size_t at = 0; at < shown.size();) {
+      std::size_t end = shown.find('\n', at);
+      if (end == std::string::npos) end = shown.size();
+      std::string line = shown.substr(at, end - at);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!line.empty() && !line.starts_with("Pane is dead")) lines.push_back(line);
+      at = end + 1;
+    }
+    std::vector<std::string> expected = {"ANTES DE FICHALIA"};
+    expected.insert(expected.end(), c.lines_after.begin(), c.lines_after.end());
+    EXPECT_EQ(lines, expected) << shown;
+  }
+  EXPECT_FALSE(fs::exists(Installed("")));
 }
 
 }  // namespace
