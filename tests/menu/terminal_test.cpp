@@ -68,8 +68,7 @@ TEST_F(FxmainInTerminal, TheTooSmallNoticeFollowsTheDisplayMode) {
     return terminal_.Shows("Se necesita un terminal de 80x50 como mínimo (ahora 80x25)");
   })) << terminal_.Capture();
   terminal_.Resize(80, 50);
-  EXPECT_TRUE(WaitFor([&] { return terminal_.Shows(" MENU PRINCIPAL "); }))
-      << terminal_.Capture();
+  EXPECT_TRUE(WaitFor([&] { return terminal_.Shows(" MENU PRINCIPAL "); })) << terminal_.Capture();
   EXPECT_FALSE(terminal_.Shows("Se necesita"));
 }
 
@@ -96,8 +95,7 @@ TEST_F(FxmainInTerminal, TheLastLinesOfAnUninstallStayOnTheTerminal) {
     terminal.Start(FxmainAfter("echo ANTES DE FICHALIA;"), 80, 50, Installed(""));
     ASSERT_TRUE(WaitFor([&] { return terminal.Shows("▀"); })) << terminal.Capture();
     terminal.Keys("Escape");
-    ASSERT_TRUE(WaitFor([&] { return terminal.Shows(" MENU PRINCIPAL "); }))
-        << terminal.Capture();
+    ASSERT_TRUE(WaitFor([&] { return terminal.Shows(" MENU PRINCIPAL "); })) << terminal.Capture();
     for (const std::string& key : c.keys) {
       if (key.starts_with("Down ")) {
         terminal.Keys("-N " + key.substr(5) + " Down");

@@ -238,24 +238,23 @@ TEST(HeadlessKeyStream, APipeGivesTheScreensOfAFileThroughNestedPrograms) {
   const fs::path relay = test::BinFolder() / "platform_key_relay";
   if (!fs::exists(relay)) GTEST_SKIP() << "platform_key_relay not built";
   const std::string keys =
-      "cc"        // level 1 starts level 2, which starts level 3
-      "a\x1b"     // level 3 reads a and ends on Esc
-      "b\x1bOc"   // level 2 reads b and ends on Esc; O starts level 2 again,
-      "d\x1b"     // and c level 3, which reads d and ends
-      "e\x1b"     // level 2 reads e and ends
-      "f";        // level 1 reads f, then the keys run out
+      "cc"       // level 1 starts level 2, which starts level 3
+      "a\x1b"    // level 3 reads a and ends on Esc
+      "b\x1bOc"  // level 2 reads b and ends on Esc; O starts level 2 again,
+      "d\x1b"    // and c level 3, which reads d and ends
+      "e\x1b"    // level 2 reads e and ends
+      "f";       // level 1 reads f, then the keys run out
   std::vector<std::vector<Screen>> runs;
   for (const test::InputThrough through : {test::InputThrough::File, test::InputThrough::Pipe}) {
     test::TempFolder drive;
     fs::copy_file(relay, drive.path() / "RELAY.EXE");
     test::WriteWholeFile(drive.path() / "keys", keys);
     const fs::path screens = drive.path() / "screens";
-    const test::ProcessResult run = test::RunProcess(
-        {(drive.path() / "RELAY.EXE").string()},
-        {{"FICHALIA_CONSOLE", "headless"},
-         {"FICHALIA_SCREEN", screens.string()},
-         {"FICHALIA_DRIVE_C", drive.path().string()}},
-        drive.path(), drive.path() / "keys", through);
+    const test::ProcessResult run = test::RunProcess({(drive.path() / "RELAY.EXE").string()},
+                                                     {{"FICHALIA_CONSOLE", "headless"},
+                                                      {"FICHALIA_SCREEN", screens.string()},
+                                                      {"FICHALIA_DRIVE_C", drive.path().string()}},
+                                                     drive.path(), drive.path() / "keys", through);
     const char* how = through == test::InputThrough::File ? "file" : "pipe";
     ASSERT_FALSE(run.timed_out) << how;
     EXPECT_EQ(run.status, 3) << how;

@@ -87,10 +87,9 @@ class TmuxSession {
   // Starts copying what the program writes to the terminal into a file, and
   // gives its path; LoggedOutput reads it.
   std::string LogOutput() {
-    const std::string path =
-        (std::filesystem::temp_directory_path() /
-         (socket_ + "-" + std::to_string(logs_.size()) + ".log"))
-            .string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              (socket_ + "-" + std::to_string(logs_.size()) + ".log"))
+                                 .string();
     Tmux("pipe-pane -t test -o 'cat >> " + path + "'");
     logs_.push_back(path);
     return path;

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
       if (code == fx::key::kEsc) return;
       codes += std::to_string(code) + " ";
       video.PrintAt(level + 1, 1, codes);
-      if (code == 'c' || code == 'O') fx::CommandInterpreter("\\RELAY " + std::to_string(level + 1));
+      if (code == 'c' || code == 'O')
+        fx::CommandInterpreter("\\RELAY " + std::to_string(level + 1));
     }
   });
 }
