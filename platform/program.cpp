@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "platform/lpt.h"
 #include "platform/machine.h"
 #include "platform/presenter.h"
@@ -62,6 +63,8 @@ void EndOfProgram() {
   CloseAllFiles();
   PrinterClose();
   pc.Shutdown(ScreenReason::Exit);
+  // The bytes of the input looked at and not used belong to the next program.
+  HandBackUnreadKeys(pc.presenter().Input());
 }
 
 int RunBody(const std::function<void()>& body) {
@@ -100,6 +103,7 @@ int RunProgram(std::string_view module_name, const std::function<void()>& body) 
   InstallMachine(
       std::make_unique<Machine>(MakePresenterFromEnvironment(), std::make_unique<HostClock>()));
   Dos::Get().ConfigureFromEnvironment();
+  ReceiveHandedDownKeys(Pc().presenter().Input());
   const int status = RunBody(body);
   RemoveMachine();
   return status;
