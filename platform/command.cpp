@@ -160,7 +160,18 @@ int RunHostProgram(const fs::path& program, const std::vector<std::string>& argu
   argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv = ExecList(argv_text);
 
+  Machine& pc = Pc();
+  // The key bytes this program put back go to the child, and what the child
+  // leaves unread comes back here when it ends.
+  ChildKeyPlace key_place(pc.presenter().Input());
+  const int key_place_fd = key_place.Fd();
   std::vector<std::string> env_text = ProgramEnvironment();
+  if (key_place_fd >= 0) {
+    const std::string entry = key_place.EnvironmentEntry();
+    const std::string_view name = std::string_view(entry).substr(0, entry.find('=') + 1);
+    std::erase_if(env_text, [&](const std::string& own) { return own.starts_with(name); });
+    env_text.push_back(entry);
+  }
   std::vector<char*> envp = ExecList(env_text);
   const std::string folder_text = folder.value.string();
 
@@ -175,11 +186,11 @@ int RunHostProgram(const fs::path& program, const std::vector<std::string>& argu
   ::sigaction(SIGINT, &ignore, &old_int);
   ::sigaction(SIGQUIT, &ignore, &old_quit);
 
-  Machine& pc = Pc();
   pc.BeginChild();
   const pid_t pid = ::fork();
   if (pid == 0) {
     // Only async-signal-safe calls from here to exec.
+    if (key_place_fd >= 0) ::fcntl(key_place_fd, F_SETFD, 0);
     ::sigaction(SIGINT, &old_int, nullptr);
     ::sigaction(SIGQUIT, &old_quit, nullptr);
     ::signal(SIGPIPE, SIG_DFL);
@@ -214,6 +225,7 @@ int RunHostProgram(const fs::path& program, const std::vector<std::string>& argu
     SetRunningChild(0);
   }
   ::close(report[0]);
+  key_place.TakeBack();
   pc.EndChild();
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGQUIT, &old_quit, nullptr);

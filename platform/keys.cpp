@@ -1,7 +1,14 @@
 #include "platform/keys.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 
@@ -417,6 +424,104 @@ int KeyDecoder::DecodeUtf8(int lead) {
   const auto byte = UnicodeToCp437(code_point);
   if (!byte || *byte < 0x80) return kNoKey;
   return *byte;
+}
+
+// --- Key bytes handed between programs ------------------------------------------
+
+namespace {
+
+// The child's environment names its place by file descriptor number.
+constexpr const char* kKeyPlaceVariable = "FICHALIA_KEYS_BACK";
+constexpr const char* kKeyPlaceName = "fichalia-keys";
+
+// The place received at the start, kept for the end (-1: none).
+int g_received_place = -1;
+
+// The whole content of a file, from its start.
+std::string ReadPlace(int fd) {
+  std::string bytes;
+  char buffer[256];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(fd, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
+  return bytes;
+}
+
+void WritePlace(int fd, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t put =
+        pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+// The number in the environment names a place only when that descriptor is
+// one of ours: an in-memory file (which takes seals), never a file of the
+// user's that happens to have that number.
+int PlaceNamedInEnvironment() {
+  const char* text = std::getenv(kKeyPlaceVariable);
+  if (text == nullptr) return -1;
+  int fd = -1;
+  const char* end = text + std::char_traits<char>::length(text);
+  const auto [stop, error] = std::from_chars(text, end, fd);
+  if (error != std::errc() || stop != end || fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  if (fcntl(fd, F_GET_SEALS) < 0) return -1;
+  return fd;
+}
+
+}  // namespace
+
+ChildKeyPlace::ChildKeyPlace(ByteSource& source) : source_(source) {
+  fd_ = memfd_create(kKeyPlaceName, MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  const std::string handed_down = source_.TakeBuffered();
+  if (fd_ >= 0) {
+    WritePlace(fd_, handed_down);
+  } else {
+    source_.PutFront(handed_down);
+  }
+}
+
+ChildKeyPlace::~ChildKeyPlace() { TakeBack(); }
+
+std::string ChildKeyPlace::EnvironmentEntry() const {
+  if (fd_ < 0) return {};
+  return std::string(kKeyPlaceVariable) + "=" + std::to_string(fd_);
+}
+
+void ChildKeyPlace::TakeBack() {
+  if (fd_ < 0) return;
+  source_.PutFront(ReadPlace(fd_));
+  close(fd_);
+  fd_ = -1;
+}
+
+void ReceiveHandedDownKeys(ByteSource& source) {
+  const int fd = PlaceNamedInEnvironment();
+  unsetenv(kKeyPlaceVariable);
+  if (fd < 0) return;
+  // Emptied at once: a program that dies before its end hands nothing back,
+  // rather than the bytes it was given and may have used.
+  source.PutFront(ReadPlace(fd));
+  while (ftruncate(fd, 0) != 0 && errno == EINTR) {
+  }
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  if (g_received_place >= 0 && g_received_place != fd) close(g_received_place);
+  g_received_place = fd;
+}
+
+void HandBackUnreadKeys(ByteSource& source) {
+  if (g_received_place < 0) return;
+  WritePlace(g_received_place, source.TakeBuffered());
+  close(g_received_place);
+  g_received_place = -1;
 }
 
 int ApplyCapsLock(int code, bool caps_lock) {

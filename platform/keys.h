@@ -37,6 +37,36 @@ class ByteSource {
   virtual void Unget(std::uint8_t byte) = 0;
   // Bytes put back and not yet taken again (invisible to a poll of the fd).
   virtual bool Buffered() const { return false; }
+  // Takes those bytes out, in the order they would have been read.
+  virtual std::string TakeBuffered() { return {}; }
+  // Puts bytes in front of everything still to be read, to be read in their
+  // order (the bytes another program read and did not use).
+  virtual void PutFront(std::string_view bytes) {
+    for (auto at = bytes.rbegin(); at != bytes.rend(); ++at) Unget(static_cast<std::uint8_t>(*at));
+  }
+};
+
+// Keeps bytes put back: the last one pushed is the next one read.
+class PushBackBuffer {
+ public:
+  bool Empty() const { return bytes_.empty(); }
+  int Pop() {
+    const int byte = bytes_.back();
+    bytes_.pop_back();
+    return byte;
+  }
+  void Push(std::uint8_t byte) { bytes_.push_back(byte); }
+  void PushFront(std::string_view bytes) {
+    for (auto at = bytes.rbegin(); at != bytes.rend(); ++at) Push(static_cast<std::uint8_t>(*at));
+  }
+  std::string TakeAll() {
+    std::string bytes(bytes_.rbegin(), bytes_.rend());
+    bytes_.clear();
+    return bytes;
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
 };
 
 // An in-memory byte source for tests.
@@ -97,6 +127,48 @@ class KeyDecoder {
   ByteSource& source_;
   DecoderOptions options_;
 };
+
+// --- Key bytes handed between programs ---------------------------------------
+// A program reads its key bytes one at a time, but the decoder looks at one
+// byte past an Esc and puts it back; a byte put back and never read again
+// belongs to the next program that reads the same input. In a regular file
+// it goes back into the file; from a pipe or a terminal it is handed on: a
+// program that starts another hands the child the bytes it put back and a
+// place to hand its own back, named in the child's environment, and reads
+// what comes back before its own input when the child has ended.
+
+// The place of one child program, made before it starts. The source's bytes
+// put back move into it.
+class ChildKeyPlace {
+ public:
+  explicit ChildKeyPlace(ByteSource& source);
+  // Puts back into the source whatever the place holds (TakeBack).
+  ~ChildKeyPlace();
+  ChildKeyPlace(const ChildKeyPlace&) = delete;
+  ChildKeyPlace& operator=(const ChildKeyPlace&) = delete;
+
+  // The file descriptor that the child must inherit (made close-on-exec:
+  // clear that in the child), -1 when no place could be made.
+  int Fd() const { return fd_; }
+  // The child's environment entry naming the place ("" without a place).
+  std::string EnvironmentEntry() const;
+  // Once the child has ended: the bytes it handed back (or, when it never
+  // took them, those handed down) go in front of the source's input.
+  void TakeBack();
+
+ private:
+  ByteSource& source_;
+  int fd_ = -1;
+};
+
+// At a program's start: the bytes handed down by the program that started
+// it go in front of the source's input, and the place is kept for the end.
+// The environment entry is removed, so that nothing else started from here
+// takes it for its own.
+void ReceiveHandedDownKeys(ByteSource& source);
+// At a program's end: the bytes put back and not read go to the place
+// received at the start (nothing without one).
+void HandBackUnreadKeys(ByteSource& source);
 
 // Caps Lock inverts the case of letters, as the PC keyboard does.
 int ApplyCapsLock(int code, bool caps_lock);

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -206,8 +208,52 @@ bool ProgramOnPath(const std::string& program) {
   return false;
 }
 
-// A queue is ready when lpstat knows it and it is not disabled.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
+}
+
+// CUPS compares queue names without regard to case, and lpstat answers with
+// the name as the queue was made.
+bool SameQueueName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+// The words after the queue's name in the line of lpstat's answer about it
+// that starts with `lead` and the name: "printer NAME is idle.  enabled
+// since ...", "NAME accepting requests since ...". nullopt when no line
+// names the queue.
+std::optional<std::string> AnswerAbout(std::string_view text, std::string_view lead,
+                                       std::string_view queue) {
+  for (std::string_view line : Lines(text)) {
+    if (!line.starts_with(lead)) continue;
+    line.remove_prefix(lead.size());
+    const std::size_t end = line.find(' ');
+    if (end == std::string_view::npos || !SameQueueName(line.substr(0, end), queue)) continue;
+    return std::string(line.substr(end + 1));
+  }
+  return std::nullopt;
+}
+
+// A queue is ready when lpstat knows it, it is enabled ("printer NAME is
+// idle", "... now printing ...", not "printer NAME disabled since ...") and
+// it accepts jobs ("NAME accepting requests", not "NAME not accepting
+// requests"), and lp is there to hand it the job. A scheduler that does not
+// run, or a queue it does not know, makes lpstat fail.
 bool QueueReady(const std::string& queue) {
+  if (!ProgramOnPath("lp")) return false;
   std::string name = queue;
   if (name.empty()) {
     auto destination = DefaultDestination();
@@ -215,10 +261,14 @@ bool QueueReady(const std::string& queue) {
     name = *destination;
   }
   int status = 0;
-  auto text = Capture({"lpstat", "-p", name}, &status);
-  if (!text || status != 0) return false;
-  if (text->find("printer " + name) == std::string::npos) return false;
-  return text->find("disabled") == std::string::npos;
+  const auto printer = Capture({"lpstat", "-p", name}, &status);
+  if (!printer || status != 0) return false;
+  const auto state = AnswerAbout(*printer, "printer ", name);
+  if (!state || state->starts_with("disabled")) return false;
+  const auto accepting = Capture({"lpstat", "-a", name}, &status);
+  if (!accepting || status != 0) return false;
+  const auto answer = AnswerAbout(*accepting, "", name);
+  return answer && answer->starts_with("accepting requests");
 }
 
 bool PathWritable(const std::string& path) {
@@ -416,6 +466,27 @@ DosError PrinterWrite(std::string_view bytes) {
       return DosError::DeviceFault;
     }
     done += static_cast<std::size_t>(n);
+  }
+  return DosError::None;
+}
+
+DosError PrinterEndJob() {
+  PrinterState& state = State();
+  if (state.child <= 0) return DosError::None;
+  // The end of its input tells lp to queue the job, and a printer program to
+  // finish; its exit says whether the job was taken.
+  ::close(state.fd);
+  state.fd = -1;
+  int status = 0;
+  pid_t ended;
+  do {
+    ended = ::waitpid(state.child, &status, 0);
+  } while (ended < 0 && errno == EINTR);
+  state.child = -1;
+  const bool taken = ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (state.failed || !taken) {
+    state.failed = true;
+    return DosError::DeviceFault;
   }
   return DosError::None;
 }

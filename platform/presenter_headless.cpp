@@ -21,16 +21,17 @@ namespace {
 
 // Reads one byte at a time, so that nothing past the decoded key leaves the
 // shared input. A byte put back goes back into the file itself when it can
-// be (the offset is shared with the programs this one starts).
+// be (the offset is shared with the programs this one starts); otherwise it
+// is kept, and handed on to the next program when this one does not read it
+// again (ChildKeyPlace).
 class FdByteSource : public ByteSource {
  public:
   explicit FdByteSource(int fd) : fd_(fd) {}
 
   int Get(int timeout_ms) override {
-    if (!pushed_back_.empty()) {
-      const int byte = pushed_back_.back();
-      pushed_back_.pop_back();
-      return byte;
+    if (!pushed_back_.Empty()) {
+      Remember(false);
+      return pushed_back_.Pop();
     }
     if (fd_ < 0) return kEnd;
     if (timeout_ms >= 0) {
@@ -41,7 +42,10 @@ class FdByteSource : public ByteSource {
     for (;;) {
       unsigned char byte = 0;
       const ssize_t got = read(fd_, &byte, 1);
-      if (got == 1) return byte;
+      if (got == 1) {
+        Remember(true);
+        return byte;
+      }
       if (got < 0 && errno == EINTR) {
         if (timeout_ms >= 0) return kTimeout;
         continue;
@@ -50,16 +54,34 @@ class FdByteSource : public ByteSource {
     }
   }
 
+  // Only a byte that came from the file, with nothing kept in front of it,
+  // goes back into the file; any other is kept in order.
   void Unget(std::uint8_t byte) override {
-    if (fd_ >= 0 && lseek(fd_, -1, SEEK_CUR) >= 0) return;
-    pushed_back_.push_back(byte);
+    bool from_file = true;
+    if (!recent_from_file_.empty()) {
+      from_file = recent_from_file_.back();
+      recent_from_file_.pop_back();
+    }
+    if (from_file && pushed_back_.Empty() && fd_ >= 0 && lseek(fd_, -1, SEEK_CUR) >= 0) return;
+    pushed_back_.Push(byte);
   }
 
-  bool Buffered() const override { return !pushed_back_.empty(); }
+  bool Buffered() const override { return !pushed_back_.Empty(); }
+  std::string TakeBuffered() override { return pushed_back_.TakeAll(); }
+  void PutFront(std::string_view bytes) override { pushed_back_.PushFront(bytes); }
 
  private:
+  // Where the last few bytes read came from, newest last: the decoder puts
+  // back at most the last two.
+  void Remember(bool from_file) {
+    if (recent_from_file_.size() == kRemembered) recent_from_file_.erase(recent_from_file_.begin());
+    recent_from_file_.push_back(from_file);
+  }
+  static constexpr std::size_t kRemembered = 8;
+
   int fd_;
-  std::vector<std::uint8_t> pushed_back_;
+  PushBackBuffer pushed_back_;
+  std::vector<bool> recent_from_file_;
 };
 
 const char* ReasonName(ScreenReason reason) {

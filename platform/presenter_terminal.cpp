@@ -85,11 +85,7 @@ class TerminalByteSource : public ByteSource {
  public:
   explicit TerminalByteSource(int fd) : fd_(fd) {}
   int Get(int timeout_ms) override {
-    if (!pushed_back_.empty()) {
-      const int byte = pushed_back_.back();
-      pushed_back_.pop_back();
-      return byte;
-    }
+    if (!pushed_back_.Empty()) return pushed_back_.Pop();
     pollfd entry{fd_, POLLIN, 0};
     const int ready = poll(&entry, 1, timeout_ms);
     if (ready == 0 || (ready < 0 && errno == EINTR)) return kTimeout;
@@ -102,12 +98,14 @@ class TerminalByteSource : public ByteSource {
       return kEnd;  // the terminal hung up
     }
   }
-  void Unget(std::uint8_t byte) override { pushed_back_.push_back(byte); }
-  bool Buffered() const override { return !pushed_back_.empty(); }
+  void Unget(std::uint8_t byte) override { pushed_back_.Push(byte); }
+  bool Buffered() const override { return !pushed_back_.Empty(); }
+  std::string TakeBuffered() override { return pushed_back_.TakeAll(); }
+  void PutFront(std::string_view bytes) override { pushed_back_.PushFront(bytes); }
 
  private:
   int fd_;
-  std::vector<std::uint8_t> pushed_back_;
+  PushBackBuffer pushed_back_;
 };
 
 // --- Restoring the terminal on every way out -----------------------------------
@@ -248,7 +246,7 @@ class TerminalPresenter : public Presenter {
     if (LINES < rows_needed || COLS < columns_needed) {
       ShowTooSmall(columns_needed, rows_needed);
     } else {
-      too_small_shown_ = false;
+      too_small_shown_ = {};
       if (text)
         DrawText(video);
       else
@@ -318,6 +316,14 @@ class TerminalPresenter : public Presenter {
     Present(video);
   }
 
+  // A program that ends on the DOS text screen (80x25, as MODE CO80 leaves
+  // it) hands the screen back to DOS, whose user goes on seeing its last
+  // lines above the prompt; those rows, down to the cursor's, are written
+  // onto the terminal's own screen when the alternate screen is left.
+  void Snapshot(const Video& video, ScreenReason reason) override {
+    if (reason == ScreenReason::Exit) parting_text_ = PartingText(video);
+  }
+
   void Shutdown() override {
     if (shut_down_) return;
     shut_down_ = true;
@@ -328,6 +334,8 @@ class TerminalPresenter : public Presenter {
     }
     if (!nested_) {
       Emit(leave_alternate_.c_str());
+      // Without an alternate screen the last picture simply stays.
+      if (!leave_alternate_.empty()) Emit(parting_text_.c_str());
       unsetenv(kHeldVariable);
     }
     if (g_restore.have_modes) tcsetattr(input_fd_, TCSANOW, &g_restore.shell_modes);
@@ -345,6 +353,32 @@ class TerminalPresenter : public Presenter {
     if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0))
       return;
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+  }
+
+  // The rows of an 80x25 text screen from the first one with text down to
+  // the cursor's last one with text, trailing blanks dropped, as plain
+  // lines; empty for any other screen.
+  static std::string PartingText(const Video& video) {
+    if (video.Mode() != VideoMode::Text80x25) return {};
+    const int last_row = std::min(video.Cursor(0).row, video.Rows());
+    std::vector<std::string> lines;
+    std::size_t kept = 0;  // lines up to the last one with text
+    for (int row = 1; row <= last_row; ++row) {
+      std::string line;
+      int length = kColumns;
+      auto blank = [&](int column) {
+        const std::uint8_t ch = video.CharAt(row, column);
+        return ch == ' ' || ch == 0;
+      };
+      while (length > 0 && blank(length)) --length;
+      for (int column = 1; column <= length; ++column) line += GlyphUtf8(video.CharAt(row, column));
+      if (lines.empty() && line.empty()) continue;
+      lines.push_back(std::move(line));
+      if (!lines.back().empty()) kept = lines.size();
+    }
+    std::string text;
+    for (std::size_t i = 0; i < kept; ++i) text += lines[i] + "\r\n";
+    return text;
   }
 
   // Our own escape strings go straight to the terminal; called only when
@@ -438,8 +472,8 @@ class TerminalPresenter : public Presenter {
       resize_term(size.ws_row, size.ws_col);
     repaint_ = true;
     cells_.clear();
-    too_small_shown_ = false;
-    resize_requested_ = false;
+    too_small_shown_ = {};
+    resize_requested_ = {};
   }
 
   // Colour pair of a VGA foreground and background; with only eight colours
@@ -539,14 +573,17 @@ class TerminalPresenter : public Presenter {
     }
   }
 
+  // The notice names the size that the screen needs now: a change of display
+  // mode while the terminal stays too small draws it again and asks the
+  // terminal once more to grow to the new size.
   void ShowTooSmall(int columns_needed, int rows_needed) {
-    if (!too_small_shown_) {
+    const ScreenSize needed{columns_needed, rows_needed};
+    if (too_small_shown_ != needed) {
       // xterm and its kin resize the window on request; others ignore it.
-      if (!resize_requested_) {
-        const std::string request =
+      if (resize_requested_ != needed) {
+        resize_request_ =
             "\x1b[8;" + std::to_string(rows_needed) + ";" + std::to_string(columns_needed) + "t";
-        resize_request_ = request;
-        resize_requested_ = true;
+        resize_requested_ = needed;
       }
       erase();
       cells_.clear();
@@ -556,7 +593,7 @@ class TerminalPresenter : public Presenter {
                                   std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
       attrset(A_NORMAL);
       mvaddnstr(std::max(LINES / 2, 0), 0, message.c_str(), -1);
-      too_small_shown_ = true;
+      too_small_shown_ = needed;
     }
     curs_set(0);
     shown_look_ = CursorLook::Hidden;
@@ -603,12 +640,18 @@ class TerminalPresenter : public Presenter {
   bool shut_down_ = false;
   bool repaint_ = true;
   bool sixteen_colours_ = false;
-  bool too_small_shown_ = false;
-  bool resize_requested_ = false;
+  // A terminal size in columns and rows; {0, 0} for none.
+  struct ScreenSize {
+    int columns = 0, rows = 0;
+    bool operator==(const ScreenSize&) const = default;
+  };
+  ScreenSize too_small_shown_;   // the size that the notice on the terminal names
+  ScreenSize resize_requested_;  // the size last asked for since the terminal's last resize
   bool handlers_installed_ = false;
   bool shape_sent_ = false;
   CursorLook shown_look_ = CursorLook::Underline;
   std::string leave_alternate_;
+  std::string parting_text_;  // for the terminal's own screen at the end
   std::string resize_request_;
   std::string cursor_escape_;  // sent after the next refresh
   const char* set_cursor_shape_ = nullptr;

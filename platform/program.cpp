@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_lock.h"
+#include "platform/keys.h"
 #include "platform/lpt.h"
 #include "platform/machine.h"
 #include "platform/presenter.h"
@@ -66,6 +67,8 @@ void EndOfProgram() {
   ReleaseAllFolderLocks();
   PrinterClose();
   pc.Shutdown(ScreenReason::Exit);
+  // The bytes of the input looked at and not used belong to the next program.
+  HandBackUnreadKeys(pc.presenter().Input());
 }
 
 int RunBody(const std::function<void()>& body) {
@@ -74,6 +77,9 @@ int RunBody(const std::function<void()>& body) {
   try {
     try {
       body();
+      // A print job still open is handed over now, while its refusal can
+      // still be reported.
+      if (const DosError error = PrinterEndJob(); error != DosError::None) FatalError(error);
     } catch (const std::bad_alloc&) {
       FatalError(DosError::OutOfMemory);
     }
@@ -101,6 +107,7 @@ int RunProgram(std::string_view module_name, const std::function<void()>& body) 
   InstallMachine(
       std::make_unique<Machine>(MakePresenterFromEnvironment(), std::make_unique<HostClock>()));
   Dos::Get().ConfigureFromEnvironment();
+  ReceiveHandedDownKeys(Pc().presenter().Input());
   const int status = RunBody(body);
   RemoveMachine();
   return status;

@@ -15,10 +15,10 @@ namespace fx {
 
 // --- The device ----------------------------------------------------------------
 
-PrinterDevice::PrinterDevice() : PrinterDevice(PrinterWrite, PrinterNotReady) {}
+PrinterDevice::PrinterDevice() : PrinterDevice(PrinterWrite, PrinterNotReady, PrinterEndJob) {}
 
-PrinterDevice::PrinterDevice(Writer writer, StatusCheck not_ready)
-    : writer_(std::move(writer)), not_ready_(std::move(not_ready)) {}
+PrinterDevice::PrinterDevice(Writer writer, StatusCheck not_ready, JobEnd end_job)
+    : writer_(std::move(writer)), not_ready_(std::move(not_ready)), end_job_(std::move(end_job)) {}
 
 void PrinterDevice::Send(std::string_view cp437) {
   for (char ch : cp437) {
@@ -46,6 +46,12 @@ void PrinterDevice::EndLine() {
   pending_ += "\r\n";
   column_ = 0;
   Flush();
+}
+
+void PrinterDevice::EndJob() {
+  Flush();
+  if (!end_job_) return;
+  if (const DosError error = end_job_(); error != DosError::None) FatalError(error);
 }
 
 void PrinterDevice::Flush() {

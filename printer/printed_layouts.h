@@ -25,20 +25,28 @@ namespace fx {
 // Bytes go to the writer a line at a time; a writer's error ends the program
 // through FatalError with its text ("Device timeout", "Out of paper", ...),
 // what was written before staying printed. The status check answers as
-// PrinterNotReady does: -1 when the printer reports a fault, else 0.
+// PrinterNotReady does: -1 when the printer reports a fault, else 0. The job
+// end hands what was printed to the printer (a print queue or a printer
+// program takes the job only then); a refusal ends the program through
+// FatalError as a writer's error does.
 class PrinterDevice {
  public:
   using Writer = std::function<DosError(std::string_view bytes)>;
   using StatusCheck = std::function<int()>;
+  using JobEnd = std::function<DosError()>;
   static constexpr int kLineWidth = 80;
 
   // LPT1 through the platform (opened with the first byte) and the BIOS
   // printer status.
   PrinterDevice();
-  PrinterDevice(Writer writer, StatusCheck not_ready);
+  // Without a job end, the writer's bytes count as printed once written.
+  PrinterDevice(Writer writer, StatusCheck not_ready, JobEnd end_job = nullptr);
 
   // -1 when the printer reports a fault, 0 when it is ready.
   int NotReady() const { return not_ready_(); }
+
+  // Hands what was printed so far to the printer as one job.
+  void EndJob();
 
   // Bytes as they are (code page 437), with the column and width rules.
   void Send(std::string_view cp437);
@@ -57,6 +65,7 @@ class PrinterDevice {
 
   Writer writer_;
   StatusCheck not_ready_;
+  JobEnd end_job_;
   int column_ = 0;
   std::string pending_;  // bytes of the line not yet handed to the writer
 };

@@ -137,6 +137,7 @@ Next NameQuestion(SectionVisit& visit) {
     if (!PrinterReady(visit.printer, 15)) return Next::Menu;
   }
   PrintRecord(visit.printer, visit.catalogue.id, record, PrintForm::OneRecord);
+  visit.printer.EndJob();
 
   DrawPrinterQuestionsBox();
   Message(5, kContinue);
@@ -183,6 +184,7 @@ Next PrintAll(SectionVisit& visit) {
   while (reader.Next(record)) {
     if (section.check_printer_every_record && visit.printer.NotReady() != 0) {
       reader.Close();
+      visit.printer.EndJob();  // the records printed so far
       DrawPrinterQuestionsBox();
       Message(10, kPrinterOff);
       return Next::Menu;
@@ -195,6 +197,7 @@ Next PrintAll(SectionVisit& visit) {
     if (++visit.run_count == kEmptyLineAfterRecord) PrintEmptyLine(visit.printer);
   }
   reader.Close();
+  visit.printer.EndJob();
 
   DrawPrinterQuestionsBox();
   Message(5, kContinue);

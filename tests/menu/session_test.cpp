@@ -106,6 +106,39 @@ TEST_F(Session, AMissingProgramAndAScreenSaverComeBackToTheMenu) {
   }
 }
 
+// Keys through a pipe, as `printf ... | FXMAIN` gives them, and the same keys
+// from a file give the same session: the key after the Esc that ends the
+// intro, and after the Esc that ends FXPRINT, reaches FXMAIN.
+TEST_F(Session, KeysThroughAPipeGiveTheScreensOfKeysFromAFile) {
+  // Esc ends the intro; I starts FXPRINT, whose menu ends on Esc; C shows
+  // the credits, where the keys run out.
+  const std::string keys =
+      "\x1b"
+      "I"
+      "\x1b"
+      "C";
+  // The clock and the date are those of the moment: digits do not count.
+  auto text_of = [](const std::vector<Screen>& screens) {
+    std::vector<std::string> text;
+    for (const Screen& screen : screens) {
+      std::string shown = screen.reason + " " + screen.mode + "\n";
+      for (const std::string& row : screen.rows) shown += row + "\n";
+      for (char& c : shown) c = c >= '0' && c <= '9' ? '#' : c;
+      text.push_back(shown);
+    }
+    return text;
+  };
+  const std::vector<Screen> from_file = RunFxmain(keys);
+  const std::vector<Screen> through_pipe = RunFxmain(keys, 3, test::InputThrough::Pipe);
+  EXPECT_EQ(text_of(through_pipe), text_of(from_file));
+  ASSERT_FALSE(through_pipe.empty());
+  bool printer_menu = false;
+  for (const Screen& screen : through_pipe)
+    printer_menu = printer_menu || screen.Text(17, 3, 27) == "Imprime datos del O. Rápido";
+  EXPECT_TRUE(printer_menu);
+  EXPECT_EQ(through_pipe.back().Text(39, 4, 22), "        SALIR         ");
+}
+
 // The intro and the savers alone: other keys do nothing, Esc ends them on a
 // text screen, and a key script that ends without Esc ends them too.
 TEST(Animations, RunUntilEscAndEndOnATextScreen) {

@@ -13,6 +13,7 @@
 #include "platform/presenter.h"
 #include "platform/program.h"
 #include "platform/testing.h"
+#include "tests/menu/run_process.h"
 #include "tests/support/files.h"
 
 namespace fx {
@@ -226,6 +227,62 @@ TEST_F(HeadlessSession, AChildProgramContinuesTheSession) {
   EXPECT_EQ(screens[7].reason, "exit");
   EXPECT_EQ(screens[7].Text(10, 10, 12), "97 99 100   ");
   EXPECT_EQ(screens[7].Text(20, 2, 4), "    ");
+}
+
+// Programs started by programs, three levels deep, over one key stream: the
+// byte that a program looks at after the Esc it ends on reaches the program
+// it goes back to, whether the keys come from a file or through a pipe, and
+// the two bytes put back after "Esc O" go one up and then, past the "O" that
+// starts a child there, one down again. The screens are the same both ways.
+TEST(HeadlessKeyStream, APipeGivesTheScreensOfAFileThroughNestedPrograms) {
+  const fs::path relay = test::BinFolder() / "platform_key_relay";
+  if (!fs::exists(relay)) GTEST_SKIP() << "platform_key_relay not built";
+  const std::string keys =
+      "cc"       // level 1 starts level 2, which starts level 3
+      "a\x1b"    // level 3 reads a and ends on Esc
+      "b\x1bOc"  // level 2 reads b and ends on Esc; O starts level 2 again,
+      "d\x1b"    // and c level 3, which reads d and ends
+      "e\x1b"    // level 2 reads e and ends
+      "f";       // level 1 reads f, then the keys run out
+  std::vector<std::vector<Screen>> runs;
+  for (const test::InputThrough through : {test::InputThrough::File, test::InputThrough::Pipe}) {
+    test::TempFolder drive;
+    fs::copy_file(relay, drive.path() / "RELAY.EXE");
+    test::WriteWholeFile(drive.path() / "keys", keys);
+    const fs::path screens = drive.path() / "screens";
+    const test::ProcessResult run = test::RunProcess({(drive.path() / "RELAY.EXE").string()},
+                                                     {{"FICHALIA_CONSOLE", "headless"},
+                                                      {"FICHALIA_SCREEN", screens.string()},
+                                                      {"FICHALIA_DRIVE_C", drive.path().string()}},
+                                                     drive.path(), drive.path() / "keys", through);
+    const char* how = through == test::InputThrough::File ? "file" : "pipe";
+    ASSERT_FALSE(run.timed_out) << how;
+    EXPECT_EQ(run.status, 3) << how;
+    runs.push_back(ParseScreens(test::ReadWholeFile(screens)));
+    const std::vector<Screen>& shown = runs.back();
+    ASSERT_FALSE(shown.empty()) << how;
+    EXPECT_EQ(shown.back().reason, "eof") << how;
+    EXPECT_EQ(shown.back().Text(1, 1, 7), "NIVEL 1") << how;
+    EXPECT_EQ(shown.back().Text(2, 1, 12), "99 79 102   ") << how;
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (std::size_t i = 0; i < runs[0].size(); ++i) {
+    EXPECT_EQ(runs[1][i].reason, runs[0][i].reason) << "screen " << i + 1;
+    EXPECT_EQ(runs[1][i].rows, runs[0][i].rows) << "screen " << i + 1;
+  }
+  // Each level saw its own keys: the last screen of each second-level run
+  // and of each third-level run.
+  std::vector<std::string> level_rows;
+  for (const Screen& screen : runs[1]) {
+    if (screen.reason != "exit") continue;
+    const std::string level = screen.Text(1, 1, 7);
+    const int row = level == "NIVEL 2" ? 3 : level == "NIVEL 3" ? 4 : 0;
+    if (row == 0) continue;
+    std::string codes = screen.Text(row, 1, 20);
+    codes.erase(codes.find_last_not_of(' ') + 1);
+    level_rows.push_back(level.substr(6) + ": " + codes);
+  }
+  EXPECT_EQ(level_rows, (std::vector<std::string>{"3: 97", "2: 99 98", "3: 100", "2: 99 101"}));
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "platform/keys.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/scoped_env.h"
 
 namespace fx {
 namespace {
@@ -338,6 +344,107 @@ TEST(KeyDecoder, TimeoutIsReported) {
   bool timed_out = false;
   EXPECT_EQ(decoder.Next(10, &timed_out), kNoKey);
   EXPECT_TRUE(timed_out);
+}
+
+// Bytes still to come, and bytes put back kept apart from them, as the
+// presenters keep the bytes of a pipe or a terminal.
+class PipeLikeSource : public ByteSource {
+ public:
+  explicit PipeLikeSource(std::string rest) : rest_(std::move(rest)) {}
+  int Get(int) override {
+    if (!pushed_back_.Empty()) return pushed_back_.Pop();
+    if (next_ >= rest_.size()) return kEnd;
+    return static_cast<unsigned char>(rest_[next_++]);
+  }
+  void Unget(std::uint8_t byte) override { pushed_back_.Push(byte); }
+  bool Buffered() const override { return !pushed_back_.Empty(); }
+  std::string TakeBuffered() override { return pushed_back_.TakeAll(); }
+  void PutFront(std::string_view bytes) override { pushed_back_.PushFront(bytes); }
+  std::string ReadAll() {
+    std::string bytes;
+    for (int byte; (byte = Get(0)) >= 0;) bytes.push_back(static_cast<char>(byte));
+    return bytes;
+  }
+
+ private:
+  std::string rest_;
+  std::size_t next_ = 0;
+  PushBackBuffer pushed_back_;
+};
+
+// The parent's bytes put back ("xy") go down to the child through the place
+// named in its environment; what the child leaves comes back in front of the
+// parent's own input. A child that never takes them (a program of the host)
+// gives them back untouched; one that took them and ended without handing
+// anything back, as a killed one does, gives back nothing.
+TEST(KeyHandOver, BytesPutBackGoDownToTheChildAndBack) {
+  enum class Child { ReadsXYAndPutsBackY, NeverTakes, TakesAndHandsNothing };
+  const std::vector<std::pair<Child, std::string>> cases = {
+      {Child::ReadsXYAndPutsBackY, "ytail"},
+      {Child::NeverTakes, "xytail"},
+      {Child::TakesAndHandsNothing, "tail"},
+  };
+  for (const auto& [child_does, parent_reads] : cases) {
+    PipeLikeSource parent("tail");
+    parent.Unget('y');
+    parent.Unget('x');
+    ChildKeyPlace place(parent);
+    ASSERT_GE(place.Fd(), 0);
+    EXPECT_FALSE(parent.Buffered());
+    const std::string entry = place.EnvironmentEntry();
+    const std::string name = entry.substr(0, entry.find('='));
+    if (child_does != Child::NeverTakes) {
+      // The child's own copy of the descriptor, as it inherits it.
+      test::ScopedEnv named(name.c_str(), std::to_string(::dup(place.Fd())));
+      PipeLikeSource child("");
+      ReceiveHandedDownKeys(child);
+      EXPECT_EQ(std::getenv(name.c_str()), nullptr);
+      if (child_does == Child::ReadsXYAndPutsBackY) {
+        EXPECT_EQ(child.Get(0), 'x');
+        EXPECT_EQ(child.Get(0), 'y');
+        child.Unget('y');
+      } else {
+        child.TakeBuffered();
+      }
+      HandBackUnreadKeys(child);
+    }
+    place.TakeBack();
+    EXPECT_EQ(parent.ReadAll(), parent_reads);
+  }
+}
+
+// A number in the environment that names no place of ours (a file of the
+// user's that has that descriptor, a pipe, no descriptor, no number) is
+// left alone: nothing is read from it, nothing written or cut, and the
+// bytes put back stay with the program.
+TEST(KeyHandOver, AStrangeDescriptorIsNoPlace) {
+  PipeLikeSource probe("");
+  const std::string entry = ChildKeyPlace(probe).EnvironmentEntry();
+  const std::string name = entry.substr(0, entry.find('='));
+  test::TempFolder folder;
+  const std::string path = (folder.path() / "user-file").string();
+  test::WriteWholeFile(path, "the user's data");
+  const int file = ::open(path.c_str(), O_RDWR);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ASSERT_EQ(::write(pipe_ends[1], "zz", 2), 2);
+  for (const std::string& value :
+       {std::to_string(file), std::to_string(pipe_ends[0]), std::string("999"), std::string("x")}) {
+    test::ScopedEnv named(name.c_str(), value);
+    PipeLikeSource child("rest");
+    ReceiveHandedDownKeys(child);
+    child.Unget('!');
+    HandBackUnreadKeys(child);
+    EXPECT_EQ(child.ReadAll(), "!rest") << value;
+    EXPECT_EQ(std::getenv(name.c_str()), nullptr) << value;
+  }
+  EXPECT_EQ(test::ReadWholeFile(path), "the user's data");
+  char pending[3] = {};
+  EXPECT_EQ(::read(pipe_ends[0], pending, 2), 2);
+  EXPECT_STREQ(pending, "zz");
+  ::close(file);
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
 }
 
 TEST(CapsLock, InvertsTheCaseOfLetters) {

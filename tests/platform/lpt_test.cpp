@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/testing.h"
+#include "tests/support/cups_stand_ins.h"
 #include "tests/support/files.h"
 #include "tests/support/scoped_env.h"
 
@@ -34,34 +36,26 @@ using test::WriteWholeFile;
 bool Ready(std::uint8_t status) { return status == 0x90; }
 bool Fault(std::uint8_t status) { return (status & 0x6F) != 0; }
 
-// A temporary folder with stand-ins for lpstat and lp first on PATH: lpstat
-// knows the queues Office (idle) and Broken (disabled) and names
-// $FAKE_DEFAULT as the default; lp records its arguments and its input.
+// A temporary folder with the stand-ins for lpstat and lp
+// (tests/support/cups_stand_ins.h) in fakebin/, and a folder with lpstat
+// alone for a machine without lp.
 class Printer : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder_.path().empty());
     root_ = folder_.path();
-    fs::create_directories(root_ / "fakebin");
+    test::WriteCupsStandIns(root_ / "fakebin");
     fs::create_directories(root_ / "nothing");
-    WriteWholeFile(
-        root_ / "fakebin" / "lpstat",
-        "#!/bin/sh\n"
-        "case \"$1\" in\n"
-        "  -d) if [ -n \"$FAKE_DEFAULT\" ]; then echo \"system default destination: "
-        "$FAKE_DEFAULT\"; else echo \"no system default destination\"; fi ;;\n"
-        "  -p) case \"$2\" in\n"
-        "      Office) echo \"printer Office is idle.  enabled since Tue 15 Mar 1994\" ;;\n"
-        "      Broken) echo \"printer Broken disabled since Tue 15 Mar 1994 -\" ;;\n"
-        "      *) echo \"lpstat: Invalid destination name in list\" >&2; exit 1 ;;\n"
-        "    esac ;;\n"
-        "esac\n");
-    WriteWholeFile(root_ / "fakebin" / "lp",
-                   "#!/bin/sh\n"
-                   "echo \"$*\" >> \"$FAKE_OUT.calls\"\n"
-                   "cat >> \"$FAKE_OUT.data\"\n");
-    for (const char* name : {"lpstat", "lp"}) {
-      fs::permissions(root_ / "fakebin" / name, fs::perms::owner_all);
+    // lpstat and the tools it uses, without the lp that may be installed.
+    fs::create_directories(root_ / "lpstat-only");
+    fs::create_symlink(root_ / "fakebin" / "lpstat", root_ / "lpstat-only" / "lpstat");
+    for (const char* tool : {"cat", "tr"}) {
+      for (const char* dir : {"/usr/bin", "/bin"}) {
+        const fs::path found = fs::path(dir) / tool;
+        if (!fs::exists(found)) continue;
+        fs::create_symlink(found, root_ / "lpstat-only" / tool);
+        break;
+      }
     }
     PrinterClose();
   }
@@ -71,6 +65,13 @@ class Printer : public ::testing::Test {
     return (fs::path(bin != nullptr ? bin : ".") / "platform_lpt_sink").string();
   }
   void UseFakeCups() { path_.Set((root_ / "fakebin").string() + ":/usr/bin:/bin"); }
+  // A printer program of a shell script in fakebin/.
+  std::string Script(const std::string& name, const std::string& text) {
+    const fs::path script = root_ / "fakebin" / name;
+    WriteWholeFile(script, text);
+    fs::permissions(script, fs::perms::owner_all);
+    return script.string();
+  }
 
   test::TempFolder folder_{"fichalia-lpt"};
   fs::path root_;
@@ -79,6 +80,8 @@ class Printer : public ::testing::Test {
   ScopedEnv setting_{"FICHALIA_LPT1", std::nullopt};
   ScopedEnv default_{"FAKE_DEFAULT", std::nullopt};
   ScopedEnv out_{"FAKE_OUT", std::nullopt};
+  ScopedEnv lp_{"FAKE_LP", std::nullopt};
+  ScopedEnv no_scheduler_{"FAKE_NO_SCHEDULER", std::nullopt};
 };
 
 // Runs `body` in a child process, which a hang or a signal cannot take the
@@ -165,44 +168,154 @@ TEST_F(Printer, CupsQueueGetsTextInOneJob) {
 }
 
 TEST_F(Printer, StatusCases) {
+  // What is on PATH: nothing of CUPS, the scheduler running or not running
+  // behind lpstat and lp, or lpstat without lp.
+  enum class Cups { Absent, Running, NotRunning, WithoutLp };
   struct Case {
     const char* what;
     std::optional<std::string> setting;
-    bool fake_cups;
+    Cups cups;
     const char* default_queue;  // nullptr: lpstat names none
     bool ready;
   };
   const std::string file = (root_ / "out.prn").string();
   const Case cases[] = {
-      {"unset, no lpstat", std::nullopt, false, nullptr, false},
-      {"unset, no default queue", std::nullopt, true, nullptr, false},
-      {"unset, default queue", std::nullopt, true, "Office", true},
-      {"empty", std::string(), true, "Office", false},
-      {"file in a folder", file, false, nullptr, true},
-      {"file in a missing folder", (root_ / "nodir" / "out.prn").string(), false, nullptr, false},
-      {"a folder", root_.string(), false, nullptr, false},
-      {"command", "|" + Sink() + " " + file, false, nullptr, true},
-      {"missing command", std::string("|no-such-printer-program x"), false, nullptr, false},
-      {"named queue", std::string("cups:Office"), true, nullptr, true},
-      {"disabled queue", std::string("cups:Broken"), true, "Office", false},
-      {"missing queue", std::string("cups:Nope"), true, "Office", false},
-      {"default queue", std::string("cups:"), true, "Office", true},
-      {"no default queue", std::string("cups:"), true, nullptr, false},
+      {"unset, no lpstat", std::nullopt, Cups::Absent, nullptr, false},
+      {"unset, no default queue", std::nullopt, Cups::Running, nullptr, false},
+      {"unset, default queue", std::nullopt, Cups::Running, "Office", true},
+      {"unset, default queue rejecting jobs", std::nullopt, Cups::Running, "Closed", false},
+      {"unset, no scheduler", std::nullopt, Cups::NotRunning, "Office", false},
+      {"empty", std::string(), Cups::Running, "Office", false},
+      {"file in a folder", file, Cups::Absent, nullptr, true},
+      {"file in a missing folder", (root_ / "nodir" / "out.prn").string(), Cups::Absent, nullptr,
+       false},
+      {"a folder", root_.string(), Cups::Absent, nullptr, false},
+      {"command", "|" + Sink() + " " + file, Cups::Absent, nullptr, true},
+      {"missing command", std::string("|no-such-printer-program x"), Cups::Absent, nullptr, false},
+      {"named queue", std::string("cups:Office"), Cups::Running, nullptr, true},
+      {"named queue in another case", std::string("cups:oFFICE"), Cups::Running, nullptr, true},
+      {"disabled queue", std::string("cups:Broken"), Cups::Running, "Office", false},
+      {"queue rejecting jobs", std::string("cups:Closed"), Cups::Running, "Office", false},
+      {"missing queue", std::string("cups:Nope"), Cups::Running, "Office", false},
+      {"named queue, no scheduler", std::string("cups:Office"), Cups::NotRunning, "Office", false},
+      {"named queue, no lp", std::string("cups:Office"), Cups::WithoutLp, nullptr, false},
+      {"default queue", std::string("cups:"), Cups::Running, "Office", true},
+      {"no default queue", std::string("cups:"), Cups::Running, nullptr, false},
   };
   for (const auto& c : cases) {
     PrinterClose();
     setting_.Set(c.setting);
-    if (c.fake_cups) {
-      UseFakeCups();
-    } else {
-      path_.Set((root_ / "nothing").string());
+    switch (c.cups) {
+      case Cups::Absent:
+        path_.Set((root_ / "nothing").string());
+        break;
+      case Cups::Running:
+      case Cups::NotRunning:
+        UseFakeCups();
+        break;
+      case Cups::WithoutLp:
+        path_.Set((root_ / "lpstat-only").string());
+        break;
     }
+    no_scheduler_.Set(c.cups == Cups::NotRunning ? std::optional<std::string>("1") : std::nullopt);
     default_.Set(c.default_queue ? std::optional<std::string>(c.default_queue) : std::nullopt);
     const std::uint8_t status = PrinterStatus();
     if (c.ready) {
       EXPECT_TRUE(Ready(status)) << c.what << ": " << std::hex << int(status);
     } else {
       EXPECT_TRUE(Fault(status)) << c.what << ": " << std::hex << int(status);
+    }
+  }
+}
+
+// A queue or a printer program gets each job whole when the job ends, not
+// at the end of the program; the next bytes start a new job. A file stays
+// open across jobs.
+TEST_F(Printer, EachJobIsHandedOverAtItsEnd) {
+  UseFakeCups();
+  out_.Set((root_ / "job").string());
+  const fs::path sink_out = root_ / "sink.out";
+  const fs::path file = root_ / "lpt1.prn";
+  struct Case {
+    std::string setting;
+    fs::path output;  // where the printer's bytes end up
+  };
+  const Case cases[] = {
+      {"cups:Office", root_ / "job.data"},
+      {"|" + Sink() + " " + sink_out.string(), sink_out},
+      {file.string(), file},
+  };
+  for (const Case& c : cases) {
+    PrinterClose();
+    setting_.Set(c.setting);
+    EXPECT_EQ(PrinterEndJob(), DosError::None) << c.setting << ": no job yet";
+    ASSERT_EQ(PrinterWrite("A\r\n"), DosError::None) << c.setting;
+    EXPECT_EQ(PrinterEndJob(), DosError::None) << c.setting;
+    EXPECT_EQ(ReadWholeFile(c.output), "A\r\n") << c.setting;
+    EXPECT_TRUE(Ready(PrinterStatus())) << c.setting;
+    ASSERT_EQ(PrinterWrite("B\r\n"), DosError::None) << c.setting;
+    EXPECT_EQ(PrinterEndJob(), DosError::None) << c.setting;
+    EXPECT_EQ(ReadWholeFile(c.output), "A\r\nB\r\n") << c.setting;
+  }
+  EXPECT_EQ(ReadWholeFile(root_ / "job.calls"),
+            "-s -t Fichalia -d Office\n-s -t Fichalia -d Office\n");
+}
+
+// Refusals that show only when the job is handed over, after the readiness
+// test passed: lp or a printer program that cannot start, exits with an
+// error or is ended by a signal. The first error of the write and the job's
+// end is the refusal.
+TEST_F(Printer, RefusalsAtTheHandOver) {
+  UseFakeCups();
+  out_.Set((root_ / "job").string());
+  struct Case {
+    const char* what;
+    std::string setting;
+    const char* lp;  // FAKE_LP
+    DosError refusal;
+  };
+  const Case cases[] = {
+      {"queue that stopped accepting jobs", "cups:Office", "refuse", DosError::DeviceFault},
+      {"scheduler gone during the job", "cups:Office", "fail", DosError::DeviceFault},
+      {"printer program exiting with an error",
+       "|" + Script("failing-printer", "#!/bin/sh\ncat >/dev/null\nexit 3\n"), nullptr,
+       DosError::DeviceFault},
+      {"printer program ended by a signal",
+       "|" + Script("killed-printer", "#!/bin/sh\ncat >/dev/null\nkill -TERM $$\n"), nullptr,
+       DosError::DeviceFault},
+      {"printer program that cannot start",
+       "|" + Script("broken-printer", "#!/no/such/interpreter\n"), nullptr,
+       DosError::DeviceUnavailable},
+  };
+  for (const Case& c : cases) {
+    PrinterClose();
+    setting_.Set(c.setting);
+    lp_.Set(c.lp ? std::optional<std::string>(c.lp) : std::nullopt);
+    EXPECT_TRUE(Ready(PrinterStatus())) << c.what;
+    // lp that refuses may end before the bytes are written or after.
+    const DosError written = PrinterWrite(kLine);
+    const DosError ended = PrinterEndJob();
+    EXPECT_EQ(written != DosError::None ? written : ended, c.refusal) << c.what;
+  }
+}
+
+// A job that a program leaves open is handed over when its body returns, and
+// a refusal is still reported through FatalError before the program ends.
+TEST_F(Printer, AJobLeftOpenIsHandedOverBeforeTheProgramEnds) {
+  const std::string failing = Script("failing-printer", "#!/bin/sh\ncat >/dev/null\nexit 1\n");
+  const fs::path out = root_ / "sink.out";
+  for (const bool refused : {false, true}) {
+    setting_.Set("|" + (refused ? failing : Sink() + " " + out.string()));
+    TestMachine machine("x");
+    const int status =
+        machine.Run("IMPRIME", [] { ASSERT_EQ(PrinterWrite("A\r\n"), DosError::None); });
+    EXPECT_EQ(status, 0) << refused;
+    std::string all;
+    for (const std::string& row : machine.Now().rows) all += row + "\n";
+    EXPECT_EQ(all.find("Device fault in module IMPRIME  at address") != std::string::npos, refused)
+        << all;
+    if (!refused) {
+      EXPECT_EQ(ReadWholeFile(out), "A\r\n");
     }
   }
 }
@@ -260,10 +373,12 @@ TEST_F(Printer, CupsStatusInAnyLocale) {
       root_ / "fakebin" / "lpstat",
       "#!/bin/sh\n"
       "if [ \"$LC_ALL\" != C ]; then echo \"destino predeterminado del sistema: Office\"; "
-      "echo \"la impresora Office está inactiva\"; exit 0; fi\n"
+      "echo \"la impresora Office está inactiva\"; echo \"Office aceptando peticiones\"; "
+      "exit 0; fi\n"
       "case \"$1\" in\n"
       "  -d) echo \"system default destination: Office\" ;;\n"
       "  -p) echo \"printer $2 is idle.  enabled since Tue 15 Mar 1994\" ;;\n"
+      "  -a) echo \"$2 accepting requests since Tue 15 Mar 1994\" ;;\n"
       "esac\n");
   fs::permissions(root_ / "fakebin" / "lpstat", fs::perms::owner_all);
   ScopedEnv all{"LC_ALL", std::string("es_ES.UTF-8")};

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/tmux_session.h"
+
 namespace fx {
 namespace {
 
@@ -92,17 +94,9 @@ TermScreen ParseCapture(const std::string& text) {
   return screen;
 }
 
-std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
-bool HaveTmux() { return std::system("command -v tmux > /dev/null 2>&1") == 0; }
+using test::HaveTmux;
+using test::Shell;
+using test::WaitFor;
 
 class TmuxTest : public ::testing::Test {
  protected:
@@ -150,16 +144,6 @@ class TmuxTest : public ::testing::Test {
   void Keys(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
   std::string Format(const std::string& format) {
     return Tmux("display -p -t demo '" + format + "'");
-  }
-
-  // Polls a condition on the terminal, for up to five seconds.
-  static bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
   }
 
   // Starts copying what the program writes to the terminal into a file.

@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/lpt.h"
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "printer_testing.h"
+#include "tests/support/cups_stand_ins.h"
 #include "tests/support/files.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/text_cells.h"
 
 namespace fx {
@@ -70,10 +73,12 @@ class PrinterRun {
   // LPT1 in a folder that does not exist: the printer reports a fault.
   void PrinterOff() { lpt1_ = machine_.Root() / "no-printer" / "lpt1.prn"; }
   void PrinterAt(fs::path path) { lpt1_ = std::move(path); }
+  // LPT1 set to anything else (a queue, a printer program).
+  void PrinterSetting(std::string setting) { setting_ = std::move(setting); }
 
   // Runs FXPRINT on LPT1, or on the device given; returns the exit status.
   int Run(PrinterDevice* device = nullptr) {
-    ::setenv("FICHALIA_LPT1", lpt1_.c_str(), 1);
+    ::setenv("FICHALIA_LPT1", setting_ ? setting_->c_str() : lpt1_.c_str(), 1);
     PrinterClose();
     const int status = machine_.Run("IMPRIME", [this, device] {
       if (device != nullptr) {
@@ -101,6 +106,7 @@ class PrinterRun {
  private:
   TestMachine machine_;
   fs::path lpt1_;
+  std::optional<std::string> setting_;
   bool clock_stopped_ = false;
   std::int64_t beeps_ = -1;
 };
@@ -564,13 +570,18 @@ TEST(Printer, UtilitiesCheckBeforeEveryRecord) {
   for (const CatalogueId id : {CatalogueId::Utilities, CatalogueId::Games}) {
     std::string printed;
     int checks = 0;
+    std::vector<std::string> jobs;  // what was printed when each job ended
     // Ready for the check after the key and for two records' checks.
     PrinterDevice device(
         [&printed](std::string_view bytes) {
           printed += bytes;
           return DosError::None;
         },
-        [&checks] { return ++checks <= 3 ? 0 : -1; });
+        [&checks] { return ++checks <= 3 ? 0 : -1; },
+        [&] {
+          jobs.push_back(printed);
+          return DosError::None;
+        });
     const std::vector<Record> records = Numbered(id, 3);
     PrinterRun run(MenuItem(id) + kPrintAll + (id == CatalogueId::Games ? Answer("N") : "") +
                    std::string(kExit));
@@ -578,6 +589,8 @@ TEST(Printer, UtilitiesCheckBeforeEveryRecord) {
     ASSERT_EQ(run.Run(&device), 0);
     if (id == CatalogueId::Utilities) {
       EXPECT_EQ(printed, Expected(id, records, {1, 2, FF}));
+      // The records printed before the fault go to the printer as a job.
+      EXPECT_EQ(jobs, std::vector<std::string>{printed});
       EXPECT_EQ(checks, 4);
       EXPECT_TRUE(Shows(LastMenu(run.Screens()), 44, 10, kPrinterOff, kQuestionAttr));
     } else {
@@ -613,6 +626,133 @@ TEST(Printer, DeviceErrorWhileSendingEndsTheProgram) {
     const std::string all = LastText(run);
     EXPECT_NE(all.find(std::string(c.text) + " in module IMPRIME  at address"), std::string::npos)
         << c.text;
+  }
+}
+
+// Each print is one job, handed to the printer as soon as it is printed:
+// one record by name, and a whole print-all.
+TEST(Printer, EveryPrintIsOneJob) {
+  std::string printed;
+  std::vector<std::string> jobs;
+  PrinterDevice device(
+      [&printed](std::string_view bytes) {
+        printed += bytes;
+        return DosError::None;
+      },
+      [] { return 0; },
+      [&] {
+        jobs.push_back(printed);
+        printed.clear();
+        return DosError::None;
+      });
+  const CatalogueId id = CatalogueId::Games;
+  const std::vector<Record> records = Numbered(id, 2);
+  // Record 1; S; record 2; Esc at the continue question: the print-all.
+  PrinterRun run(MenuItem(id) + Answer(Name(1)) + std::string(kAnyKey) + Answer("S") +
+                 Answer(Name(2)) + std::string(kAnyKey) + std::string(kEsc) + Answer("S") +
+                 std::string(kAnyKey) + Answer("N") + std::string(kExit));
+  run.WriteCatalogue(id, records);
+  ASSERT_EQ(run.Run(&device), 0);
+  EXPECT_EQ(jobs, (std::vector<std::string>{OneRecordBytes(id, records[0]),
+                                            OneRecordBytes(id, records[1]),
+                                            Expected(id, records, {1, 2, FF})}));
+  EXPECT_EQ(printed, "");
+}
+
+// A printer that refuses a job when it is handed over (a print queue that
+// stopped taking jobs, a printer program that fails) ends the program with
+// "Device fault" right after the print, before the next question.
+TEST(Printer, RefusedJobEndsTheProgram) {
+  for (const bool all : {false, true}) {
+    std::string printed;
+    PrinterDevice device(
+        [&printed](std::string_view bytes) {
+          printed += bytes;
+          return DosError::None;
+        },
+        [] { return 0; }, [] { return DosError::DeviceFault; });
+    const CatalogueId id = CatalogueId::Utilities;
+    const std::vector<Record> records = Numbered(id, 2);
+    PrinterRun run(MenuItem(id) + (all ? kPrintAll : Answer(Name(2)) + std::string(kAnyKey)) + "x");
+    run.WriteCatalogue(id, records);
+    ASSERT_EQ(run.Run(&device), 0) << all;
+    EXPECT_EQ(printed, all ? Expected(id, records, {1, 2, FF}) : OneRecordBytes(id, records[1]))
+        << all;
+    const std::vector<Screen> screens = run.Screens();
+    EXPECT_NE(LastText(run).find("Device fault in module IMPRIME  at address"), std::string::npos)
+        << all;
+    EXPECT_EQ(
+        Count(screens,
+              [](const Screen& s) { return s.Text(44, 5, Utf8Cells(kContinue)) == kContinue; }),
+        0)
+        << all << ": no continue question";
+  }
+}
+
+// LPT1 as a CUPS queue, through stand-ins for lpstat and lp: a queue that
+// does not take jobs is known before printing and gives the notice; lp
+// refusing the job ends the program; a queue that takes it gets the record
+// as text.
+TEST(Printer, CupsQueueRefusalsAndAJobTaken) {
+  test::TempFolder cups{"fichalia-printer-cups"};
+  ASSERT_FALSE(cups.path().empty());
+  const fs::path bin = cups.path() / "bin";
+  test::WriteCupsStandIns(bin);
+  test::ScopedEnv path{"PATH", (bin.string() + ":/usr/bin:/bin").c_str()};
+  test::ScopedEnv out{"FAKE_OUT", (cups.path() / "job").c_str()};
+  test::ScopedEnv default_queue{"FAKE_DEFAULT", nullptr};
+  enum class Outcome { Notice, Refused, Printed };
+  struct Case {
+    const char* what;
+    const char* setting;
+    const char* lp;            // FAKE_LP
+    const char* no_scheduler;  // FAKE_NO_SCHEDULER
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"queue rejecting jobs", "cups:Closed", nullptr, nullptr, Outcome::Notice},
+      {"disabled queue", "cups:Broken", nullptr, nullptr, Outcome::Notice},
+      {"unknown queue", "cups:Nope", nullptr, nullptr, Outcome::Notice},
+      {"no scheduler", "cups:Office", nullptr, "1", Outcome::Notice},
+      {"lp refusing the job", "cups:Office", "refuse", nullptr, Outcome::Refused},
+      {"lp failing after the job", "cups:Office", "fail", nullptr, Outcome::Refused},
+      {"a job taken", "cups:Office", nullptr, nullptr, Outcome::Printed},
+  };
+  const CatalogueId id = CatalogueId::Games;
+  const std::vector<Record> records = Numbered(id, 1);
+  for (const Case& c : cases) {
+    fs::remove(cups.path() / "job.calls");
+    fs::remove(cups.path() / "job.data");
+    test::ScopedEnv lp{"FAKE_LP", c.lp};
+    test::ScopedEnv no_scheduler{"FAKE_NO_SCHEDULER", c.no_scheduler};
+    const std::string after = c.outcome == Outcome::Notice    ? std::string(kExit)
+                              : c.outcome == Outcome::Refused ? std::string("x")
+                                                              : Answer("N") + std::string(kExit);
+    PrinterRun run(MenuItem(id) + Answer(Name(1)) + std::string(kAnyKey) + after);
+    run.WriteCatalogue(id, records);
+    run.PrinterSetting(c.setting);
+    ASSERT_EQ(run.Run(), 0) << c.what;
+    const std::vector<Screen> screens = run.Screens();
+    switch (c.outcome) {
+      case Outcome::Notice:
+        EXPECT_TRUE(Shows(LastMenu(screens), 44, 15, kPrinterOff, kQuestionAttr)) << c.what;
+        EXPECT_FALSE(fs::exists(cups.path() / "job.calls")) << c.what << ": lp never started";
+        break;
+      case Outcome::Refused:
+        EXPECT_NE(LastText(run).find("Device fault in module IMPRIME  at address"),
+                  std::string::npos)
+            << c.what;
+        break;
+      case Outcome::Printed: {
+        EXPECT_EQ(test::ReadWholeFile(cups.path() / "job.calls"), "-s -t Fichalia -d Office\n");
+        // Text for the queue: UTF-8, without the double-width control byte.
+        std::string text = OneRecordBytes(id, records[0]);
+        std::erase(text, '\x0E');
+        EXPECT_EQ(test::ReadWholeFile(cups.path() / "job.data"), Cp437ToUtf8Text(text));
+        EXPECT_TRUE(AtMenu(LastMenu(screens))) << c.what;
+        break;
+      }
+    }
   }
 }
 

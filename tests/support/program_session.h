@@ -53,7 +53,8 @@ class ProgramSession : public ::testing::Test {
   std::vector<Screen> RunHeadless(const std::filesystem::path& program,
                                   const std::filesystem::path& folder, std::string_view keys,
                                   int& status,
-                                  const std::map<std::string, std::string>& extra_settings = {}) {
+                                  const std::map<std::string, std::string>& extra_settings = {},
+                                  InputThrough through = InputThrough::File) {
     const std::filesystem::path key_file = root_.path() / "keys";
     const std::filesystem::path screen_file = root_.path() / "screens";
     WriteWholeFile(key_file, keys);
@@ -62,17 +63,19 @@ class ProgramSession : public ::testing::Test {
     settings["FICHALIA_CONSOLE"] = "headless";
     settings["FICHALIA_SCREEN"] = screen_file.string();
     for (const auto& [name, value] : extra_settings) settings[name] = value;
-    const ProcessResult run = RunProcess({program.string()}, settings, folder, key_file);
+    const ProcessResult run = RunProcess({program.string()}, settings, folder, key_file, through);
     EXPECT_FALSE(run.timed_out);
     status = run.status;
     return ParseScreens(ReadWholeFile(screen_file));
   }
 
-  // FXMAIN in C:\FICHALIA over the keys; by default it is expected to end
-  // with 3, its keys run out in its menu.
-  std::vector<Screen> RunFxmain(std::string_view keys, int expected_status = 3) {
+  // FXMAIN in C:\FICHALIA over the keys (from a file, or through a pipe); by
+  // default it is expected to end with 3, its keys run out in its menu.
+  std::vector<Screen> RunFxmain(std::string_view keys, int expected_status = 3,
+                                InputThrough through = InputThrough::File) {
     int status = -1;
-    std::vector<Screen> screens = RunHeadless(Installed("FXMAIN.EXE"), Installed(""), keys, status);
+    std::vector<Screen> screens =
+        RunHeadless(Installed("FXMAIN.EXE"), Installed(""), keys, status, {}, through);
     EXPECT_EQ(status, expected_status);
     return screens;
   }
