@@ -67,7 +67,7 @@ inline FaultRun RunWithFault(const std::vector<std::string>& args,
   settings["FX_FAULT_REPORT"] = report.string();
   settings["FX_FAULT_WARP"] = "1";
   FaultRun run;
-  run.process = RunProcess(args, settings, folder, keys, std::chrono::seconds(30));
+  run.process = RunProcess(args, settings, folder, keys, InputThrough::File, std::chrono::seconds(30));
   const std::string counted_text = ReadWholeFile(report);
   if (!counted_text.empty()) run.operations = std::strtol(counted_text.c_str(), nullptr, 10);
   return run;
