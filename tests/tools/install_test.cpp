@@ -1,12 +1,14 @@
 // The installation: the drive folders it makes and the ones it never makes,
 // a fresh layout, an installation run over an existing one or over what a
-// killed one left, a full disk, a build without FXMAIN, and ./fichalia's
-// start of FXMAIN in C:\FICHALIA as a real process.
+// killed one left, a full disk, a build without FXMAIN, the stripped
+// programs it installs, and ./fichalia's start of FXMAIN in C:\FICHALIA as
+// a real process.
 #include "tools/install.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -394,6 +396,76 @@ TEST(DriverItems, LeadBackAndRemoveTheInstallation) {
   });
 }
 
+// The stripped copies of the build's programs, which ./fichalia installs.
+fs::path StrippedFolder() { return test::BinFolder().parent_path() / "stripped"; }
+
+// The names of an ELF file's sections, read from its section headers (64-bit,
+// little-endian, as the build makes them); empty when it is no such file.
+std::vector<std::string> SectionNames(const fs::path& file) {
+  const std::string bytes = ReadWholeFile(file);
+  auto number = [&](std::size_t at, std::size_t size) -> std::uint64_t {
+    std::uint64_t value = 0;
+    if (at + size > bytes.size()) return 0;
+    for (std::size_t i = size; i-- > 0;)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  if (bytes.size() < 64 ||
+      bytes.compare(0, 4,
+                    "\x7f"
+                    "ELF") != 0 ||
+      bytes[4] != 2 || bytes[5] != 1) {
+    return {};
+  }
+  const std::uint64_t table = number(0x28, 8);
+  const std::uint64_t entry_size = number(0x3A, 2);
+  const std::uint64_t count = number(0x3C, 2);
+  const std::uint64_t names_index = number(0x3E, 2);
+  const std::uint64_t names_at = number(table + names_index * entry_size + 0x18, 8);
+  std::vector<std::string> names;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t name_at = names_at + number(table + i * entry_size, 4);
+    if (name_at >= bytes.size()) return {};
+    names.emplace_back(bytes.c_str() + name_at);
+  }
+  return names;
+}
+
+// ./fichalia installs programs without symbols or debug information, so that
+// the Mini-View set (MINIVIEW.IMP and the records) fits on a 1.44 MB floppy
+// with room to spare.
+TEST(InstalledPrograms, AreStrippedAndTheViewerFitsOnAFloppy) {
+  const fs::path bin = test::BinFolder();
+  ASSERT_TRUE(fs::exists(bin / "fxinstall")) << bin;
+  TempFolder root;
+  const fs::path keys = root.path() / "keys";
+  WriteWholeFile(keys, "");
+  fs::create_directories(root.path() / "C");
+  const test::ProcessResult run =
+      test::RunProcess({(bin / "fxinstall").string(), StrippedFolder().string()},
+                       {{"FICHALIA_DRIVE_A", (root.path() / "A").string()},
+                        {"FICHALIA_DRIVE_B", (root.path() / "B").string()},
+                        {"FICHALIA_DRIVE_C", (root.path() / "C").string()}},
+                       root.path(), keys);
+  ASSERT_FALSE(run.timed_out);
+  ASSERT_EQ(run.status, 0);
+
+  const fs::path folder = root.path() / "C" / "FICHALIA";
+  std::set<std::string> programs = {"FXMAIN.EXE"};
+  for (std::string_view name : InstalledProgramNames()) programs.insert(std::string(name) + ".IMP");
+  for (const std::string& program : programs) {
+    const std::vector<std::string> sections = SectionNames(folder / program);
+    ASSERT_FALSE(sections.empty()) << program << " is not an ELF program";
+    EXPECT_TRUE(std::find(sections.begin(), sections.end(), ".text") != sections.end()) << program;
+    for (const std::string& section : sections) {
+      EXPECT_FALSE(section.starts_with(".debug") || section == ".symtab")
+          << program << " keeps " << section;
+    }
+  }
+  constexpr std::uintmax_t kFloppyBytes = 1'457'664;
+  EXPECT_LT(fs::file_size(folder / "MINIVIEW.IMP"), kFloppyBytes / 2);
+}
+
 // ./fichalia's last step, as a real process: the installation, then FXMAIN
 // started in C:\FICHALIA runs the intro (left with Esc) and shows its menu
 // until the keys run out.
@@ -409,7 +481,7 @@ TEST(InstallAndStart, StartsFxmainInTheInstallationFolder) {
   fs::create_directories(root.path() / "C");
 
   const test::ProcessResult run =
-      test::RunProcess({(bin / "fxinstall").string(), "--start", bin.string()},
+      test::RunProcess({(bin / "fxinstall").string(), "--start", StrippedFolder().string()},
                        {{"FICHALIA_DRIVE_A", (root.path() / "A").string()},
                         {"FICHALIA_DRIVE_B", (root.path() / "B").string()},
                         {"FICHALIA_DRIVE_C", (root.path() / "C").string()},
