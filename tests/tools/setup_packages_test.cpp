@@ -78,8 +78,8 @@ struct Outcome {
 };
 
 struct Machine {
-  std::string missing;      // packages not installed
-  std::string config_only;  // packages removed but for their configuration
+  std::string missing{};      // packages not installed
+  std::string config_only{};  // packages removed but for their configuration
   int uid = 1000;
   Sudo sudo = Sudo::None;
   bool dpkg = true;
