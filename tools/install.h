@@ -23,9 +23,12 @@ inline constexpr std::string_view kDriverItems[3] = {"C:", "CD \\FICHALIA", "DEL
 
 // Points the DOS layer at the drive folders the programs will use:
 // FICHALIA_DRIVE_A/B/C, else A, B and C under
-// ${XDG_DATA_HOME:-$HOME/.local/share}/fichalia. Unlike a program, the
-// installation does not take the folder it was started in for a drive.
-// Returns what went wrong, or an empty text.
+// ${XDG_DATA_HOME:-$HOME/.local/share}/fichalia. Only those default folders
+// are made where missing (mode 0700, their missing parents too); a folder
+// the user named is never made: A: or B: without it has no disk, and C:
+// without it is an error. Unlike a program, the installation does not take
+// the folder it was started in for a drive. Returns what went wrong, or an
+// empty text.
 std::string UseDriveFoldersFromEnvironment();
 
 struct InstallResult {
@@ -33,12 +36,16 @@ struct InstallResult {
   std::string error;  // what went wrong, for the user
 };
 
-// Makes the folders of A:, B: and C: where missing (mode 0700), the folder
-// FICHALIA on C:, copies bin_folder/fxmain as FXMAIN.EXE and every other
-// program present in bin_folder as NAME.IMP (replacing older copies and any
-// NAME.EXE left by an interrupted run), and writes DRIVER.HUT and the four
-// count files ("0" CR LF) only where they are missing. Catalogue data files
-// are never touched.
+// Makes the folder FICHALIA on C: (whose folder must exist), copies
+// bin_folder/fxmain as FXMAIN.EXE and every other program present in
+// bin_folder as NAME.IMP (replacing older copies and any NAME.EXE left by an
+// interrupted run), and writes DRIVER.HUT and the four count files ("0" CR
+// LF) where they are missing. Every file is written under a staged name
+// (its host name plus ".fxnew"), flushed and renamed into place, so that it
+// appears whole or not at all; staged files that a killed run left are
+// removed. An empty DRIVER.HUT is written anew, and an empty count file
+// only when its catalogue's data file is missing or empty. Catalogue data
+// files are never touched.
 InstallResult InstallFichalia(const std::filesystem::path& bin_folder);
 
 }  // namespace fx

@@ -41,6 +41,10 @@ class ProgramSession : public ::testing::Test {
       ASSERT_TRUE(std::filesystem::exists(bin_ / program))
           << program << " in FICHALIA_BIN " << bin_;
     }
+    // Folders named by FICHALIA_DRIVE_* are the user's to provide: a
+    // floppy in A: and in B:, and C:.
+    for (const char* drive : {"A", "B", "C"})
+      std::filesystem::create_directories(root_.path() / drive);
     WriteWholeFile(root_.path() / "no-keys", "");
     const ProcessResult installed = RunProcess({(bin_ / "fxinstall").string(), bin_.string()},
                                                Drives(), root_.path(), root_.path() / "no-keys");
