@@ -32,9 +32,9 @@ constexpr std::array<std::string_view, 19> kProgramNames = {
 constexpr mode_t kProgramMode = 0700;
 // The other files get what DOS files get on the host: 0666 less the umask.
 constexpr mode_t kDataMode = 0666;
-// A file is written under its target's host name with this suffix, flushed,
+// A file is written under its target's host name with the staged suffix
+// that every writer of the system uses (platform/dos_replace.h), flushed,
 // and renamed over the target, so the target appears whole or not at all.
-constexpr std::string_view kStagedSuffix = ".fxnew";
 // What installations before this one staged their programs under.
 constexpr std::string_view kOldStagedSuffix = ".new";
 

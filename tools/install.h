@@ -41,7 +41,7 @@ struct InstallResult {
 // bin_folder as NAME.IMP (replacing older copies and any NAME.EXE left by an
 // interrupted run), and writes DRIVER.HUT and the four count files ("0" CR
 // LF) where they are missing. Every file is written under a staged name
-// (its host name plus ".fxnew"), flushed and renamed into place, so that it
+// (its host name plus ".FXNEW"), flushed and renamed into place, so that it
 // appears whole or not at all; staged files that a killed run left are
 // removed. An empty DRIVER.HUT is written anew, and an empty count file
 // only when its catalogue's data file is missing or empty. Catalogue data

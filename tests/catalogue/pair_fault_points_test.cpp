@@ -124,6 +124,9 @@ class PairFaultPoints : public test::ProgramSession,
                         public ::testing::WithParamInterface<std::tuple<int, FaultKind>> {
  protected:
   void SetUp() override {
+    // The programs as a user's installation has them: stripped, so that
+    // the Mini-View export copies a viewer of the size users copy.
+    if (fs::exists(bin_.parent_path() / "stripped" / "fxinstall")) bin_ = bin_.parent_path() / "stripped";
     ASSERT_NO_FATAL_FAILURE(InstallPrograms(
         {"fxinstall", "fxmain", "qdskent", "borra", "backup", "restore", "portada"}));
     for (const auto& entry : fs::directory_iterator(Installed(""))) {

@@ -153,28 +153,28 @@ TEST_F(Installation, FinishesWhatAKilledInstallationLeft) {
   };
   const std::vector<Case> cases = {
       {"staged files of a fresh installation",
-       {{"FXMAIN.EXE.fxnew", "main pro"},
-        {"AYUDA.IMP.fxnew", ""},
-        {"DRIVER.HUT.fxnew", "\"C:\"\r\n"},
-        {"CONRAP.CON.fxnew", ""}},
+       {{"FXMAIN.EXE.FXNEW", "main pro"},
+        {"AYUDA.IMP.FXNEW", ""},
+        {"DRIVER.HUT.FXNEW", "\"C:\"\r\n"},
+        {"CONRAP.CON.FXNEW", ""}},
        {{"DRIVER.HUT", kFreshDriver}, {"CONRAP.CON", "0\r\n"}}},
       {"staged files beside a working installation; the user's look-alikes stay",
        {{"DRIVER.HUT", "\"D:\"\r\n\"CD \\CAT\"\r\n\"RD CAT\"\r\n"},
-        {"DRIVER.HUT.fxnew", ""},
+        {"DRIVER.HUT.FXNEW", ""},
         {"CONRAP.CON", "1\r\n"},
         {"RAPIDISC.DAT", records},
-        {"CONRAP.CON.fxnew", "0\r\n"},
+        {"CONRAP.CON.FXNEW", "0\r\n"},
         {"AYUDA.IMP.new", "staged by an older installation"},
-        {"RAPIDISC.DAT.fxnew", "not the installation's"},
-        {"NOTAS.fxnew", "the user's"},
-        {"CONRAP.CON.fxnew.txt", "the user's"}},
+        {"RAPIDISC.DAT.FXNEW", "not the installation's"},
+        {"NOTAS.FXNEW", "the user's"},
+        {"CONRAP.CON.FXNEW.txt", "the user's"}},
        {{"DRIVER.HUT", "\"D:\"\r\n\"CD \\CAT\"\r\n\"RD CAT\"\r\n"},
         {"CONRAP.CON", "1\r\n"},
         {"RAPIDISC.DAT", records},
         {"AYUDA.IMP.new", std::nullopt},
-        {"RAPIDISC.DAT.fxnew", "not the installation's"},
-        {"NOTAS.fxnew", "the user's"},
-        {"CONRAP.CON.fxnew.txt", "the user's"}}},
+        {"RAPIDISC.DAT.FXNEW", "not the installation's"},
+        {"NOTAS.FXNEW", "the user's"},
+        {"CONRAP.CON.FXNEW.txt", "the user's"}}},
       {"an empty DRIVER.HUT", {{"DRIVER.HUT", ""}}, {{"DRIVER.HUT", kFreshDriver}}},
       {"an empty count file, no data file", {{"CONJUG.CON", ""}}, {{"CONJUG.CON", "0\r\n"}}},
       {"an empty count file, an empty data file",
@@ -191,9 +191,9 @@ TEST_F(Installation, FinishesWhatAKilledInstallationLeft) {
         {"CONUTI.CON", "0\r\n"}},
        {{"CONRAP.CON", "1\r\n"}, {"RAPIDISC.DAT", records}, {"DISPRES.CON", "0\r\n"}}},
       {"host names in lower case",
-       {{"conrap.con", ""}, {"conrap.con.fxnew", "0\r"}, {"driver.hut", ""}},
+       {{"conrap.con", ""}, {"conrap.con.FXNEW", "0\r"}, {"driver.hut", ""}},
        {{"conrap.con", "0\r\n"},
-        {"conrap.con.fxnew", std::nullopt},
+        {"conrap.con.FXNEW", std::nullopt},
         {"driver.hut", kFreshDriver},
         {"CONRAP.CON", std::nullopt},
         {"DRIVER.HUT", std::nullopt}}},
@@ -228,11 +228,11 @@ TEST_F(Installation, FinishesWhatAKilledInstallationLeft) {
       EXPECT_TRUE(names.contains(file) || names.contains(lower)) << file;
     }
     for (const std::string& name : names) {
-      if (!name.ends_with(".fxnew") || c.before.contains(name)) continue;
+      if (!name.ends_with(".FXNEW") || c.before.contains(name)) continue;
       ADD_FAILURE() << name << " left staged";
     }
     for (const char* name :
-         {"FXMAIN.EXE.fxnew", "AYUDA.IMP.fxnew", "DRIVER.HUT.fxnew", "CONRAP.CON.fxnew"}) {
+         {"FXMAIN.EXE.FXNEW", "AYUDA.IMP.FXNEW", "DRIVER.HUT.FXNEW", "CONRAP.CON.FXNEW"}) {
       EXPECT_FALSE(fs::exists(Installed(name))) << name;
     }
   }
@@ -261,7 +261,7 @@ TEST_F(Installation, AFullDiskLeavesNoFileInPart) {
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("Disk full"), std::string::npos) << result.error;
     for (const std::string& name : Names(drive_c_ / "FICHALIA")) {
-      EXPECT_FALSE(name.ends_with(".fxnew")) << name;
+      EXPECT_FALSE(name.ends_with(".FXNEW")) << name;
       EXPECT_NE(fs::file_size(Installed(name)), 0u) << name << " is empty";
     }
     EXPECT_EQ(ReadWholeFile(Installed("FXMAIN.EXE")), installed_before ? "old main" : "");
