@@ -1,5 +1,7 @@
 // Count files and data files of the catalogues.
 #include <cassert>
+#include <cmath>
+#include <cstdint>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/line_file_internal.h"
@@ -106,6 +108,34 @@ bool RecordReader::Next(Record& record) {
   if (error != DosError::None) FatalError(error);
   ++records_read_;
   return true;
+}
+
+DosError RecordReader::TryNext(Record& record) {
+  DosError error = TryReadRecord(file_, lines_per_record_, record);
+  if (error == DosError::None) ++records_read_;
+  return error;
+}
+
+bool RecordReader::NextWithKey(std::size_t key_line, std::string_view key, Record& record) {
+  // The records Next would still read: while fewer than the count are read.
+  const double count = static_cast<double>(count_);
+  const double read = static_cast<double>(records_read_);
+  if (!(read < count)) return false;
+  const double left = std::ceil(count) - read;
+  const std::uint64_t most = left >= 0x1p63 ? UINT64_MAX : static_cast<std::uint64_t>(left);
+  bool found = false;
+  const DosError error = TryNextWithKey(key_line, key, most, record, found);
+  if (error != DosError::None) FatalError(error);
+  return found;
+}
+
+DosError RecordReader::TryNextWithKey(std::size_t key_line, std::string_view key,
+                                      std::uint64_t most, Record& record, bool& found) {
+  std::uint64_t read = 0;
+  const DosError error =
+      file_.TryFindRecord(lines_per_record_, key_line, key, most, record, read, found);
+  records_read_ += read;
+  return error;
 }
 
 }  // namespace fx

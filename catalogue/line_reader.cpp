@@ -1,7 +1,9 @@
 // Reading line files item by item. Kept free of the program's end handling
 // so that the fuzzer can build it alone.
+#include <algorithm>
 #include <charconv>
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +11,14 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/line_file_internal.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define FX_MAP_WITH_AVX2 1
+#endif
 
 namespace fx {
 
@@ -38,32 +48,213 @@ class MemorySource final : public LineFileSource {
   std::size_t offset_ = 0;
 };
 
-// Appends one byte to an item within the reader's limit.
-bool AppendByte(std::string& value, std::uint8_t byte, std::size_t max_item_bytes) {
-  if (value.size() >= max_item_bytes) return false;
-  try {
-    value.push_back(static_cast<char>(byte));
-  } catch (const std::bad_alloc&) {
-    return false;
+// Where an item's bytes go: into a string, or nowhere when the item is only
+// skipped; either way they count against the reader's item limit.
+class ItemBytes {
+ public:
+  ItemBytes(std::string* value, std::size_t max_bytes) : value_(value), max_bytes_(max_bytes) {
+    if (value_) value_->clear();
   }
-  return true;
+  // False when the item grows past the limit; the value then holds its
+  // first max_bytes bytes.
+  bool Add(const char* bytes, std::size_t count) {
+    const bool fits = count <= max_bytes_ - size_;
+    if (!fits) count = max_bytes_ - size_;
+    size_ += count;
+    if (value_) {
+      try {
+        value_->append(bytes, count);
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    }
+    return fits;
+  }
+  void TrimTrailingBlanks() {
+    if (!value_) return;
+    const std::size_t last = value_->find_last_not_of(' ');
+    value_->erase(last == std::string::npos ? 0 : last + 1);
+  }
+
+ private:
+  std::string* value_;
+  std::size_t max_bytes_;
+  std::size_t size_ = 0;
+};
+
+// Bytes allocated after a block, so that the 16-byte loads of the searches
+// below, which may start up to 66 bytes before the end of the last 64-byte
+// word of the block, never leave the allocation.
+constexpr std::size_t kBlockPadding = 128;
+
+// The first quote in [from, limit), or null. Items are short (a catalogue
+// line holds a few dozen bytes), so 32 bytes are compared at a time inline,
+// which costs less than a call to memchr for each and takes nearly every
+// line in one step; bytes loaded past the limit (inside the padding) are
+// not looked at.
+inline const char* FindQuote(const char* from, const char* limit) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi8(static_cast<char>(kQuote));
+  for (const char* at = from; at < limit; at += 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, quotes))) |
+                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, quotes)))
+                          << 16;
+    if (mask != 0) {
+      const char* quote = at + __builtin_ctz(mask);
+      return quote < limit ? quote : nullptr;
+    }
+  }
+  return nullptr;
+#else
+  return static_cast<const char*>(std::memchr(from, kQuote, static_cast<std::size_t>(limit - from)));
+#endif
+}
+
+// The first of `count` bytes that is a comma, a CR or an LF; `count` when
+// none is.
+std::size_t UnquotedStop(const char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (byte == kComma || byte == kCr || byte == kLf) return i;
+  }
+  return count;
+}
+
+// Bit i of a word of a map: byte 64 * word + i of the block.
+constexpr std::size_t kWordBits = 64;
+
+// The bits of map word `word` for the bytes before `limit`.
+constexpr std::uint64_t BitsBefore(std::size_t limit, std::size_t word) {
+  if (limit <= word * kWordBits) return 0;
+  const std::size_t count = limit - word * kWordBits;
+  return count >= kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
+// Which of 64 bytes are quotes, and which are quotes followed by CR LF.
+struct WordMap {
+  std::uint64_t quotes = 0;
+  std::uint64_t line_ends = 0;
+};
+
+inline WordMap MapWord(const char* bytes) {
+  WordMap map;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8(static_cast<char>(kQuote));
+  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
+  const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
+  for (int part = 0; part < 4; ++part) {
+    const char* at = bytes + part * 16;
+    const __m128i is_quote =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), quote);
+    const __m128i ends = _mm_and_si128(
+        is_quote,
+        _mm_and_si128(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), cr),
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), lf)));
+    map.quotes |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_quote))}
+                  << (part * 16);
+    map.line_ends |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(ends))}
+                     << (part * 16);
+  }
+#else
+  for (std::size_t i = 0; i < kWordBits; ++i) {
+    if (static_cast<std::uint8_t>(bytes[i]) != kQuote) continue;
+    map.quotes |= std::uint64_t{1} << i;
+    if (static_cast<std::uint8_t>(bytes[i + 1]) == kCr &&
+        static_cast<std::uint8_t>(bytes[i + 2]) == kLf)
+      map.line_ends |= std::uint64_t{1} << i;
+  }
+#endif
+  return map;
+}
+
+// The quotes and the quote-CR-LF ends of `words` words of bytes.
+void MapWords(const char* bytes, std::size_t words, std::uint64_t* quotes,
+              std::uint64_t* line_ends) {
+  for (std::size_t word = 0; word < words; ++word) {
+    const WordMap map = MapWord(bytes + word * kWordBits);
+    quotes[word] = map.quotes;
+    line_ends[word] = map.line_ends;
+  }
+}
+
+#if defined(FX_MAP_WITH_AVX2)
+// The same, 32 bytes a step, on processors that have AVX2.
+__attribute__((target("avx2"))) void MapWordsAvx2(const char* bytes, std::size_t words,
+                                                  std::uint64_t* quotes,
+                                                  std::uint64_t* line_ends) {
+  const __m256i quote = _mm256_set1_epi8(static_cast<char>(kQuote));
+  const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCr));
+  const __m256i lf = _mm256_set1_epi8(static_cast<char>(kLf));
+  for (std::size_t word = 0; word < words; ++word) {
+    std::uint64_t word_quotes = 0;
+    std::uint64_t word_ends = 0;
+    for (int half = 0; half < 2; ++half) {
+      const char* at = bytes + word * kWordBits + half * 32;
+      const __m256i is_quote =
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), quote);
+      const __m256i ends = _mm256_and_si256(
+          is_quote,
+          _mm256_and_si256(
+              _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), cr),
+              _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2)),
+                                lf)));
+      word_quotes |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(is_quote))}
+                     << (half * 32);
+      word_ends |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(ends))}
+                   << (half * 32);
+    }
+    quotes[word] = word_quotes;
+    line_ends[word] = word_ends;
+  }
+}
+#endif
+
+using MapWordsFunction = void (*)(const char*, std::size_t, std::uint64_t*, std::uint64_t*);
+
+MapWordsFunction ChooseMapWords() {
+#if defined(FX_MAP_WITH_AVX2)
+  if (__builtin_cpu_supports("avx2")) return MapWordsAvx2;
+#endif
+  return MapWords;
+}
+
+// The set bits of a word (x86-64 without POPCNT would call a library
+// routine for the builtin).
+inline unsigned CountBits(std::uint64_t bits) {
+  bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<unsigned>((bits * 0x0101010101010101ULL) >> 56);
 }
 
 }  // namespace
 
 LineFileReader::~LineFileReader() { Close(); }
-LineFileReader::LineFileReader(LineFileReader&&) noexcept = default;
+
+LineFileReader::LineFileReader(LineFileReader&& other) noexcept { *this = std::move(other); }
+
 LineFileReader& LineFileReader::operator=(LineFileReader&& other) noexcept {
   if (this != &other) {
     Close();
     source_ = std::move(other.source_);
     chunk_bytes_ = other.chunk_bytes_;
-    buffer_ = std::move(other.buffer_);
+    block_ = std::move(other.block_);
+    line_ends_ = std::move(other.line_ends_);
+    irregular_ = std::move(other.irregular_);
+    mapped_ = other.mapped_;
     position_ = other.position_;
+    end_ = other.end_;
+    block_offset_ = other.block_offset_;
     physical_end_ = other.physical_end_;
     end_of_data_ = other.end_of_data_;
     read_error_ = other.read_error_;
     max_item_bytes_ = other.max_item_bytes_;
+    // The other reader is left closed and empty.
+    other.position_ = other.end_ = 0;
+    other.physical_end_ = true;
   }
   return *this;
 }
@@ -80,77 +271,359 @@ LineFileReader LineFileReader::FromBytes(std::string bytes, std::size_t max_item
 void LineFileReader::Close() {
   if (source_) source_->Close();
   source_.reset();
-  buffer_.clear();
-  position_ = 0;
+  block_.reset();
+  line_ends_.reset();
+  irregular_.reset();
+  mapped_ = false;
+  block_offset_ += position_;
+  position_ = end_ = 0;
   physical_end_ = true;
 }
 
-DosError LineFileReader::Fill() {
-  // Drop what was consumed, then read the next chunk behind what is left.
-  buffer_.erase(0, position_);
-  position_ = 0;
-  std::size_t kept = buffer_.size();
-  try {
-    buffer_.resize(kept + chunk_bytes_);
-  } catch (const std::bad_alloc&) {
-    return DosError::OutOfMemory;
-  }
-  auto got = source_->Read(
-      std::span(reinterpret_cast<std::uint8_t*>(buffer_.data()) + kept, chunk_bytes_));
-  std::size_t received = got.ok() ? std::min(got.value, chunk_bytes_) : 0;
-  buffer_.resize(kept + received);
-  if (!got.ok()) return got.error;
-  if (received == 0) physical_end_ = true;
-  return DosError::None;
-}
-
-std::optional<std::uint8_t> LineFileReader::Peek() {
-  while (true) {
-    if (end_of_data_ || read_error_ != DosError::None) return std::nullopt;
-    if (position_ < buffer_.size()) {
-      auto byte = static_cast<std::uint8_t>(buffer_[position_]);
-      if (byte == kCtrlZ) {
-        // Nothing after the first Ctrl-Z is data.
-        end_of_data_ = true;
-        return std::nullopt;
-      }
-      return byte;
+// Called when the block is used up: reads the next one. A Ctrl-Z in it cuts
+// the data there, so that nothing else needs to look for one.
+bool LineFileReader::Fill() {
+  block_offset_ += end_;
+  position_ = end_ = 0;
+  mapped_ = false;
+  if (end_of_data_ || physical_end_ || read_error_ != DosError::None || !source_) return false;
+  if (!block_) {
+    // Zeroed, padding included, so that no byte a search loads is undefined.
+    block_.reset(new (std::nothrow) char[chunk_bytes_ + kBlockPadding]());
+    if (!block_) {
+      read_error_ = DosError::OutOfMemory;
+      return false;
     }
-    if (physical_end_ || !source_) return std::nullopt;
-    read_error_ = Fill();
   }
+  auto got = source_->Read(std::span(reinterpret_cast<std::uint8_t*>(block_.get()), chunk_bytes_));
+  if (!got.ok()) {
+    // What came with a failed read is not used.
+    read_error_ = got.error;
+    return false;
+  }
+  const std::size_t received = std::min(got.value, chunk_bytes_);
+  if (received == 0) {
+    physical_end_ = true;
+    return false;
+  }
+  end_ = received;
+  if (const void* ctrl_z = std::memchr(block_.get(), kCtrlZ, received)) {
+    end_ = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - block_.get());
+    end_of_data_ = true;
+  }
+  return end_ > 0;
 }
-
-bool LineFileReader::AtEndOfData() { return !Peek().has_value(); }
 
 void LineFileReader::SkipBlanks() {
-  while (Peek() == kBlank) Advance();
+  while (Available() && static_cast<std::uint8_t>(block_[position_]) == kBlank) ++position_;
 }
 
 // After an item: a comma, or a CR with one LF after it, is consumed.
 void LineFileReader::ConsumeSeparator() {
-  auto next = Peek();
+  if (!Available()) return;
+  const auto next = static_cast<std::uint8_t>(block_[position_]);
   if (next == kComma) {
-    Advance();
+    ++position_;
   } else if (next == kCr) {
-    Advance();
-    if (Peek() == kLf) Advance();
+    ++position_;
+    if (Available() && static_cast<std::uint8_t>(block_[position_]) == kLf) ++position_;
   }
 }
 
-DosError LineFileReader::TryReadText(std::string& value) {
-  value.clear();
-  SkipBlanks();
-  auto first = Peek();
-  if (read_error_ != DosError::None) return read_error_;
-  if (!first) return DosError::InputPastEndOfFile;
+// Nearly every item is a line as the system writes it, '"' text '"' CR LF,
+// and nearly always whole in the block: that one takes a single memchr, and
+// its text is handed out where it stands. Anything else (blanks, a comma, an
+// item across two blocks, the end of the data) goes the general way, where
+// the rules are written out.
+inline bool LineFileReader::TakeWrittenLine(const char*& text, std::size_t& length) {
+  if (position_ >= end_ || static_cast<std::uint8_t>(block_[position_]) != kQuote) return false;
+  const char* start = block_.get() + position_ + 1;
+  const char* limit = block_.get() + end_;
+  const char* quote = FindQuote(start, limit);
+  if (!quote || limit - quote < 3 || static_cast<std::uint8_t>(quote[1]) != kCr ||
+      static_cast<std::uint8_t>(quote[2]) != kLf ||
+      static_cast<std::size_t>(quote - start) > max_item_bytes_) {
+    return false;
+  }
+  text = start;
+  length = static_cast<std::size_t>(quote - start);
+  position_ = static_cast<std::size_t>(quote + 3 - block_.get());
+  return true;
+}
 
-  if (*first == kQuote) {
-    Advance();
-    while (auto byte = Peek()) {
-      Advance();
-      if (*byte == kQuote) break;
-      if (!AppendByte(value, *byte, max_item_bytes_)) return DosError::OutOfMemory;
+inline DosError LineFileReader::ReadText(std::string* value) {
+  const char* text = nullptr;
+  std::size_t length = 0;
+  if (!TakeWrittenLine(text, length)) return ReadItemByTheRules(value);
+  if (value) {
+    try {
+      value->clear();
+      value->append(text, length);
+    } catch (const std::bad_alloc&) {
+      return DosError::OutOfMemory;
+    }
+  }
+  return DosError::None;
+}
+
+DosError LineFileReader::TryReadText(std::string& value) { return ReadText(&value); }
+
+DosError LineFileReader::TrySkipText() { return ReadText(nullptr); }
+
+DosError LineFileReader::TrySkipTexts(std::uint64_t count) {
+  while (count > 0) {
+    // Runs of written lines go by the maps; each item they do not cover
+    // goes by the rules.
+    if (count > 1 && max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
+        static_cast<std::uint8_t>(block_[position_]) == kQuote) {
+      count -= SkipWrittenLines(count);
+      if (count == 0) break;
+    }
+    const DosError error = ReadText(nullptr);
+    if (error != DosError::None) return error;
+    --count;
+  }
+  return DosError::None;
+}
+
+// Maps the block for the skips over written lines, 64 bytes a word.
+// line_ends_ has a bit at each quote followed by CR LF. irregular_ has one
+// at each quote that is neither such an end nor the opening quote right
+// after one (3 bytes on), at each that is both, and where an end is not
+// followed by an opening quote. Up to the first irregular bit after an
+// opening quote, the bytes are written lines one after the other, and each
+// end is where one of their items ends.
+bool LineFileReader::MapLines() {
+  const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
+  if (!line_ends_) {
+    const std::size_t capacity = chunk_bytes_ / kWordBits + 2;
+    line_ends_.reset(new (std::nothrow) std::uint64_t[capacity]);
+    irregular_.reset(new (std::nothrow) std::uint64_t[capacity]);
+    if (!line_ends_ || !irregular_) {
+      line_ends_.reset();
+      irregular_.reset();
+      return false;
+    }
+  }
+  // First the quotes (kept in irregular_ for now) and the ends; a quote
+  // past the data or an end whose LF is not in the block is not one.
+  std::uint64_t* quote_map = irregular_.get();
+  std::uint64_t* end_map = line_ends_.get();
+  static const MapWordsFunction map_words = ChooseMapWords();
+  map_words(block_.get(), words, quote_map, end_map);
+  if (words > 0) {
+    quote_map[words - 1] &= BitsBefore(end_, words - 1);
+    for (std::size_t word = words >= 2 ? words - 2 : 0; word < words; ++word)
+      end_map[word] &= BitsBefore(end_ >= 2 ? end_ - 2 : 0, word);
+  }
+  std::uint64_t previous_ends = 0;
+  for (std::size_t word = 0; word < words; ++word) {
+    const std::uint64_t quotes = quote_map[word];
+    const std::uint64_t ends = end_map[word];
+    // Where the opening quotes of the lines after the ends must stand.
+    const std::uint64_t starts = (ends << 3) | (previous_ends >> 61);
+    // irregular_ from here on.
+    quote_map[word] = (quotes ^ (ends | starts)) | (ends & starts);
+    previous_ends = ends;
+  }
+  mapped_ = true;
+  return true;
+}
+
+// From the opening quote at position_: skips up to `count` written lines in
+// a row by counting their ends in the maps. Returns how many it skipped.
+std::uint64_t LineFileReader::SkipWrittenLines(std::uint64_t count) {
+  if (!mapped_ && !MapLines()) return 0;
+  const std::size_t start = position_;
+  // An opening quote followed by CR LF starts a text that holds them: the
+  // rules take that item.
+  if ((line_ends_[start / kWordBits] >> (start % kWordBits)) & 1) return 0;
+  const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
+  const std::size_t from = start + 1;
+  std::uint64_t keep = ~std::uint64_t{0} << (from % kWordBits);
+  std::uint64_t skipped = 0;
+  std::size_t last_end = 0;
+  for (std::size_t word = from / kWordBits; word < words; ++word, keep = ~std::uint64_t{0}) {
+    std::uint64_t ends = line_ends_[word] & keep;
+    const std::uint64_t irregular = irregular_[word] & keep;
+    // Only the ends before the first irregular bit are the ends of items.
+    if (irregular != 0) ends &= (irregular & (~irregular + 1)) - 1;
+    const std::uint64_t found = CountBits(ends);
+    if (found >= count - skipped) {
+      for (std::uint64_t more = count - skipped - 1; more > 0; --more) ends &= ends - 1;
+      last_end = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(ends));
+      skipped = count;
+      break;
+    }
+    if (found > 0) {
+      last_end = word * kWordBits + kWordBits - 1 - static_cast<std::size_t>(__builtin_clzll(ends));
+      skipped += found;
+    }
+    if (irregular != 0) break;
+  }
+  // Past the last one's CR LF: the next item starts there.
+  if (skipped > 0) position_ = last_end + 3;
+  return skipped;
+}
+
+// From a record's opening quote at position_: passes over the records of
+// `lines` written lines that stand whole and regular in the block and whose
+// line `key_line` is not `key`, at most `most` of them. Stops before a
+// record whose key line is `key`, and before one it cannot tell. Returns
+// how many it passed.
+std::uint64_t LineFileReader::SkipWrittenRecords(std::size_t lines, std::size_t key_line,
+                                                 std::string_view key, std::uint64_t most) {
+  if (lines == 0 || (!mapped_ && !MapLines())) return 0;
+  const std::size_t first = position_;
+  if ((line_ends_[first / kWordBits] >> (first % kWordBits)) & 1) return 0;
+  const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
+  const char* bytes = block_.get();
+
+  // The ends after `first`, one by one, up to the first irregular bit.
+  std::size_t word = (first + 1) / kWordBits;
+  std::uint64_t ends = 0;
+  bool last_word = true;  // no end after this word's
+  if (word < words) {
+    ends = line_ends_[word] & (~std::uint64_t{0} << ((first + 1) % kWordBits));
+    std::uint64_t irregular = irregular_[word] & (~std::uint64_t{0} << ((first + 1) % kWordBits));
+    last_word = irregular != 0;
+    if (last_word) ends &= (irregular & (~irregular + 1)) - 1;
+  }
+  auto next_end = [&](std::size_t& end) {
+    while (ends == 0) {
+      if (last_word || ++word >= words) return false;
+      ends = line_ends_[word];
+      const std::uint64_t irregular = irregular_[word];
+      last_word = irregular != 0;
+      if (last_word) ends &= (irregular & (~irregular + 1)) - 1;
+    }
+    end = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(ends));
+    ends &= ends - 1;
+    return true;
+  };
+
+  std::uint64_t passed = 0;
+  std::size_t record_start = first;
+  while (passed < most) {
+    std::size_t line_start = record_start;
+    bool matches = false;
+    for (std::size_t line = 0; line < lines; ++line) {
+      std::size_t end = 0;
+      if (!next_end(end)) {
+        position_ = record_start;
+        return passed;
+      }
+      if (line == key_line) {
+        const std::size_t length = end - line_start - 1;
+        // A written line holds no quote: a key with one matches none.
+        matches = length == key.size() &&
+                  std::memcmp(bytes + line_start + 1, key.data(), length) == 0;
+      }
+      line_start = end + 3;
+    }
+    if (matches) break;
+    ++passed;
+    record_start = line_start;
+  }
+  position_ = record_start;
+  return passed;
+}
+
+DosError LineFileReader::TryFindRecord(std::size_t lines, std::size_t key_line,
+                                       std::string_view key, std::uint64_t most, Record& record,
+                                       std::uint64_t& records_read, bool& found) {
+  records_read = 0;
+  found = false;
+  while (records_read < most) {
+    if (max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
+        static_cast<std::uint8_t>(block_[position_]) == kQuote) {
+      records_read += SkipWrittenRecords(lines, key_line, key, most - records_read);
+      if (records_read == most) break;
+    }
+    // A record that matches, or one the maps cannot tell: by the rules.
+    bool matched = false;
+    const DosError error = ReadRecordIfKey(lines, key_line, key, record, matched);
+    if (error != DosError::None) return error;
+    ++records_read;
+    if (matched) {
+      found = true;
+      break;
+    }
+  }
+  return DosError::None;
+}
+
+// One record; copied out whole only when its line `key_line` is `key`.
+DosError LineFileReader::ReadRecordIfKey(std::size_t lines, std::size_t key_line,
+                                         std::string_view key, Record& record, bool& matched) {
+  matched = false;
+  try {
+    record.resize(lines);
+  } catch (const std::bad_alloc&) {
+    return DosError::OutOfMemory;
+  }
+  std::size_t line = 0;
+  // The lines before the key line are kept: they are wanted if it matches.
+  for (; line < key_line && line < lines; ++line) {
+    const DosError error = TryReadText(record[line]);
+    if (error != DosError::None) return error;
+  }
+  if (line < lines) {
+    std::string_view text;
+    const DosError error = TryReadTextView(text);
+    if (error != DosError::None) return error;
+    matched = text == key;
+    if (matched) {
+      try {
+        record[line].assign(text);
+      } catch (const std::bad_alloc&) {
+        return DosError::OutOfMemory;
+      }
+    }
+    ++line;
+  }
+  if (!matched) return line < lines ? TrySkipTexts(lines - line) : DosError::None;
+  for (; line < lines; ++line) {
+    const DosError error = TryReadText(record[line]);
+    if (error != DosError::None) return error;
+  }
+  return DosError::None;
+}
+
+DosError LineFileReader::TryReadTextView(std::string_view& value) {
+  const char* text = nullptr;
+  std::size_t length = 0;
+  if (TakeWrittenLine(text, length)) {
+    value = std::string_view(text, length);
+    return DosError::None;
+  }
+  const DosError error = ReadItemByTheRules(&scratch_);
+  value = scratch_;
+  return error;
+}
+
+DosError LineFileReader::ReadItemByTheRules(std::string* value) {
+  ItemBytes item(value, max_item_bytes_);
+  SkipBlanks();
+  if (!Available()) {
+    return read_error_ != DosError::None ? read_error_ : DosError::InputPastEndOfFile;
+  }
+
+  if (static_cast<std::uint8_t>(block_[position_]) == kQuote) {
+    ++position_;
+    // Every byte up to the closing quote, a block's worth at a time.
+    while (Available()) {
+      const char* start = block_.get() + position_;
+      const std::size_t available = end_ - position_;
+      const void* quote = std::memchr(start, kQuote, available);
+      const std::size_t count =
+          quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - start) : available;
+      if (!item.Add(start, count)) return DosError::OutOfMemory;
+      position_ += count;
+      if (quote) {
+        ++position_;
+        break;
+      }
     }
     if (read_error_ != DosError::None) return read_error_;
     SkipBlanks();
@@ -159,36 +632,43 @@ DosError LineFileReader::TryReadText(std::string& value) {
   }
 
   // Unquoted: leading blanks, tabs and LFs are not part of the value.
-  while (true) {
-    auto byte = Peek();
+  while (Available()) {
+    const auto byte = static_cast<std::uint8_t>(block_[position_]);
     if (byte != kBlank && byte != kTab && byte != kLf) break;
-    Advance();
+    ++position_;
   }
-  while (auto byte = Peek()) {
-    if (*byte == kComma || *byte == kCr) break;
-    Advance();
-    if (*byte == kLf) continue;  // an LF alone does not end the item
-    if (!AppendByte(value, *byte, max_item_bytes_)) return DosError::OutOfMemory;
+  // Up to the comma or CR that ends it; an LF alone does not, and is dropped.
+  while (Available()) {
+    const char* start = block_.get() + position_;
+    const std::size_t count = UnquotedStop(start, end_ - position_);
+    if (!item.Add(start, count)) return DosError::OutOfMemory;
+    position_ += count;
+    if (position_ == end_) continue;
+    if (static_cast<std::uint8_t>(block_[position_]) != kLf) break;
+    ++position_;
   }
   if (read_error_ != DosError::None) return read_error_;
   ConsumeSeparator();
-  while (!value.empty() && value.back() == ' ') value.pop_back();
+  item.TrimTrailingBlanks();
   return read_error_;
 }
 
 DosError LineFileReader::TryReadNumber(float& value) {
   value = 0;
   SkipBlanks();
-  auto first = Peek();
-  if (read_error_ != DosError::None) return read_error_;
-  if (!first) return DosError::InputPastEndOfFile;
+  if (!Available()) {
+    return read_error_ != DosError::None ? read_error_ : DosError::InputPastEndOfFile;
+  }
 
   std::string spelled;
-  while (auto byte = Peek()) {
-    if (*byte == kBlank || *byte == kComma || *byte == kCr) break;
-    Advance();
-    if (*byte == kLf) continue;
-    if (!AppendByte(spelled, *byte, max_item_bytes_)) return DosError::OutOfMemory;
+  ItemBytes item(&spelled, max_item_bytes_);
+  while (Available()) {
+    const char byte = block_[position_];
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code == kBlank || code == kComma || code == kCr) break;
+    ++position_;
+    if (code == kLf) continue;
+    if (!item.Add(&byte, 1)) return DosError::OutOfMemory;
   }
   if (read_error_ != DosError::None) return read_error_;
   SkipBlanks();
@@ -281,6 +761,12 @@ DosError TryReadRecord(LineFileReader& file, std::size_t lines, Record& record) 
     if (error != DosError::None) return error;
   }
   return DosError::None;
+}
+
+std::uint64_t RecordsToRead(double count) {
+  if (!(count >= 1)) return 0;
+  if (count >= 0x1p53) return UINT64_MAX;
+  return static_cast<std::uint64_t>(count);
 }
 
 }  // namespace fx

@@ -128,6 +128,47 @@ TEST_F(CatalogueFiles, ReadersTrustTheCount) {
   EXPECT_NE(screen.find("Input past end of file in module CATTEST"), std::string::npos) << screen;
 }
 
+TEST_F(CatalogueFiles, LookUpsReadOnToTheRecordWithTheKeyWithinTheCount) {
+  const Catalogue& quick = CatalogueFor(CatalogueId::QuickDisks);
+  for (int i = 1; i <= 4; ++i) AppendRecord(quick, TrickyRecord(quick, i));
+  const std::string third = TrickyRecord(quick, 3).front();
+  struct Case {
+    float count;
+    std::string key;
+    bool found;
+    std::size_t records_read;  // after the look-up
+  };
+  const std::vector<Case> cases = {
+      {4, third, true, 3},
+      {2, third, false, 2},        // the count is trusted: the third is never read
+      {2.5F, third, true, 3},      // as Next reads: while fewer than the count
+      {4, "NOMBRE 9", false, 4},
+      {0, TrickyRecord(quick, 1).front(), false, 0},
+  };
+  for (const Case& c : cases) {
+    RecordReader reader = RecordReader::Open(quick, c.count);
+    Record record;
+    EXPECT_EQ(reader.NextWithKey(0, c.key, record), c.found) << c.key << " count " << c.count;
+    EXPECT_EQ(reader.records_read(), c.records_read) << c.key << " count " << c.count;
+    if (c.found) {
+      EXPECT_EQ(record, TrickyRecord(quick, 3)) << c.key;
+    }
+    // The records after it are read on as usual, up to the count.
+    EXPECT_EQ(reader.Next(record), c.records_read < c.count) << c.key << " count " << c.count;
+    if (c.found && c.records_read < c.count) {
+      EXPECT_EQ(record, TrickyRecord(quick, 4));
+    }
+  }
+
+  // More records promised than the file holds.
+  const std::string screen = RunForScreen([&] {
+    RecordReader short_reader = RecordReader::Open(quick, 6);
+    Record any;
+    short_reader.NextWithKey(0, "NOMBRE 9", any);
+  });
+  EXPECT_NE(screen.find("Input past end of file in module CATTEST"), std::string::npos) << screen;
+}
+
 TEST_F(CatalogueFiles, CountFileForms) {
   struct Case {
     std::string bytes;
