@@ -417,9 +417,11 @@ class RecordReader {
   // `count` records have been read. One record passed to every call keeps
   // its storage: a whole pass allocates nothing per record.
   bool Next(Record& record);
-  // Reads the next record whatever the count and reports an error instead
-  // of ending the program, for a caller that finishes its screen first.
-  DosError TryNext(Record& record);
+  // Reads the next record whatever the count, keeping only its first
+  // `kept` lines in `record` (the others are passed over), and reports an
+  // error instead of ending the program, for a caller that finishes its
+  // screen first.
+  DosError TryNextFirstLines(std::size_t kept, Record& record);
   // A look-up (LineFileReader::TryFindRecord): reads on to the next record
   // whose line `key_line` equals `key`, within the count; true with it in
   // `record`, false when the count's records ran out first.

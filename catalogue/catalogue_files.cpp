@@ -1,4 +1,5 @@
 // Count files and data files of the catalogues.
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -110,8 +111,10 @@ bool RecordReader::Next(Record& record) {
   return true;
 }
 
-DosError RecordReader::TryNext(Record& record) {
-  DosError error = TryReadRecord(file_, lines_per_record_, record);
+DosError RecordReader::TryNextFirstLines(std::size_t kept, Record& record) {
+  kept = std::min(kept, lines_per_record_);
+  DosError error = TryReadRecord(file_, kept, record);
+  if (error == DosError::None) error = file_.TrySkipTexts(lines_per_record_ - kept);
   if (error == DosError::None) ++records_read_;
   return error;
 }
