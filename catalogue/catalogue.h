@@ -221,7 +221,7 @@ class LineFileSource {
 // max_item_bytes (by default far beyond any real catalogue line) is
 // "Out of memory", as is a failed allocation.
 //
-// The file is read in blocks of 64 KiB. A line as the system writes it
+// The file is read in blocks of 128 KiB. A line as the system writes it
 // ('"' text '"' CR LF) is found in its block by comparing many bytes at a
 // time, and its text is handed out where it stands; skips and look-ups
 // count such lines in a map of the block (where its quotes and line ends
@@ -231,7 +231,7 @@ class LineFileSource {
 class LineFileReader {
  public:
   static constexpr std::size_t kDefaultMaxItemBytes = std::size_t{256} << 20;
-  static constexpr std::size_t kDefaultChunkBytes = std::size_t{64} << 10;
+  static constexpr std::size_t kDefaultChunkBytes = std::size_t{128} << 10;
 
   LineFileReader() = default;
   ~LineFileReader();
@@ -308,6 +308,7 @@ class LineFileReader {
   std::uint64_t SkipWrittenLines(std::uint64_t count);
   std::uint64_t SkipWrittenRecords(std::size_t lines, std::size_t key_line, std::string_view key,
                                    std::uint64_t most);
+  bool MapKeyEnds(std::string_view key);
   DosError ReadRecordIfKey(std::size_t lines, std::size_t key_line, std::string_view key,
                            Record& record, bool& matched);
 
@@ -320,6 +321,11 @@ class LineFileReader {
   std::unique_ptr<std::uint64_t[]> line_ends_;
   std::unique_ptr<std::uint64_t[]> irregular_;
   bool mapped_ = false;
+  // Where lines that could be a look-up's key end (MapKeyEnds), for the key
+  // it was made for.
+  std::unique_ptr<std::uint64_t[]> key_ends_;
+  bool key_mapped_ = false;
+  std::string mapped_key_;
   std::size_t position_ = 0;       // the next byte of block_ not yet consumed
   std::size_t end_ = 0;            // the bytes of block_ that are data
   std::uint64_t block_offset_ = 0;  // the file offset of block_[0]

@@ -132,56 +132,111 @@ constexpr std::uint64_t BitsBefore(std::size_t limit, std::size_t word) {
   return count >= kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
-// Which of 64 bytes are quotes, and which are quotes followed by CR LF.
-struct WordMap {
-  std::uint64_t quotes = 0;
-  std::uint64_t line_ends = 0;
-};
+// The scans of a block, 64 bytes (a map word) at a time, in three kinds:
+// plain C++, SSE2 (every x86-64) and AVX2 (chosen when the processor has
+// it). All give the same bits.
+//
+// MapWords: for each word, which bytes are quotes and which are quotes
+// followed by CR LF (the ends of written lines).
+// KeyEnds: for the words from `from` to `to` (each at least length + 1
+// bytes into the block), the bytes where a written line of `length` bytes
+// of text could end: the byte length + 1 before is a quote and the text's
+// first and last bytes are `first` and `last`. Only the bits of line ends
+// are looked at by the caller.
+using MapWordsFunction = void (*)(const char* bytes, std::size_t words, std::uint64_t* quotes,
+                                  std::uint64_t* line_ends);
+using KeyEndsFunction = void (*)(const char* block, std::size_t from, std::size_t to,
+                                 std::size_t length, char first, char last, std::uint64_t* ends);
 
-inline WordMap MapWord(const char* bytes) {
-  WordMap map;
+void MapWordsPlain(const char* bytes, std::size_t words, std::uint64_t* quotes,
+                   std::uint64_t* line_ends) {
+  for (std::size_t word = 0; word < words; ++word) {
+    std::uint64_t word_quotes = 0;
+    std::uint64_t word_ends = 0;
+    const char* at = bytes + word * kWordBits;
+    for (std::size_t i = 0; i < kWordBits; ++i) {
+      if (static_cast<std::uint8_t>(at[i]) != kQuote) continue;
+      word_quotes |= std::uint64_t{1} << i;
+      if (static_cast<std::uint8_t>(at[i + 1]) == kCr &&
+          static_cast<std::uint8_t>(at[i + 2]) == kLf)
+        word_ends |= std::uint64_t{1} << i;
+    }
+    quotes[word] = word_quotes;
+    line_ends[word] = word_ends;
+  }
+}
+
+void KeyEndsPlain(const char* block, std::size_t from, std::size_t to, std::size_t length,
+                  char first, char last, std::uint64_t* ends) {
+  for (std::size_t word = from; word < to; ++word) {
+    std::uint64_t word_ends = 0;
+    for (std::size_t i = 0; i < kWordBits; ++i) {
+      const char* end = block + word * kWordBits + i;
+      const char* start = end - length - 1;
+      if (static_cast<std::uint8_t>(*start) != kQuote) continue;
+      if (length > 0 && (start[1] != first || end[-1] != last)) continue;
+      word_ends |= std::uint64_t{1} << i;
+    }
+    ends[word] = word_ends;
+  }
+}
+
 #if defined(__SSE2__)
+inline __m128i Load16(const char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+void MapWordsSse2(const char* bytes, std::size_t words, std::uint64_t* quotes,
+                  std::uint64_t* line_ends) {
   const __m128i quote = _mm_set1_epi8(static_cast<char>(kQuote));
   const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
   const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
-  for (int part = 0; part < 4; ++part) {
-    const char* at = bytes + part * 16;
-    const __m128i is_quote =
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), quote);
-    const __m128i ends = _mm_and_si128(
-        is_quote,
-        _mm_and_si128(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), cr),
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), lf)));
-    map.quotes |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_quote))}
-                  << (part * 16);
-    map.line_ends |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(ends))}
+  for (std::size_t word = 0; word < words; ++word) {
+    std::uint64_t word_quotes = 0;
+    std::uint64_t word_ends = 0;
+    for (int part = 0; part < 4; ++part) {
+      const char* at = bytes + word * kWordBits + part * 16;
+      const __m128i is_quote = _mm_cmpeq_epi8(Load16(at), quote);
+      const __m128i ends = _mm_and_si128(
+          is_quote, _mm_and_si128(_mm_cmpeq_epi8(Load16(at + 1), cr),
+                                  _mm_cmpeq_epi8(Load16(at + 2), lf)));
+      word_quotes |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_quote))}
                      << (part * 16);
+      word_ends |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(ends))}
+                   << (part * 16);
+    }
+    quotes[word] = word_quotes;
+    line_ends[word] = word_ends;
   }
-#else
-  for (std::size_t i = 0; i < kWordBits; ++i) {
-    if (static_cast<std::uint8_t>(bytes[i]) != kQuote) continue;
-    map.quotes |= std::uint64_t{1} << i;
-    if (static_cast<std::uint8_t>(bytes[i + 1]) == kCr &&
-        static_cast<std::uint8_t>(bytes[i + 2]) == kLf)
-      map.line_ends |= std::uint64_t{1} << i;
-  }
-#endif
-  return map;
 }
 
-// The quotes and the quote-CR-LF ends of `words` words of bytes.
-void MapWords(const char* bytes, std::size_t words, std::uint64_t* quotes,
-              std::uint64_t* line_ends) {
-  for (std::size_t word = 0; word < words; ++word) {
-    const WordMap map = MapWord(bytes + word * kWordBits);
-    quotes[word] = map.quotes;
-    line_ends[word] = map.line_ends;
+void KeyEndsSse2(const char* block, std::size_t from, std::size_t to, std::size_t length,
+                 char first, char last, std::uint64_t* ends) {
+  const __m128i quote = _mm_set1_epi8(static_cast<char>(kQuote));
+  const __m128i firsts = _mm_set1_epi8(first);
+  const __m128i lasts = _mm_set1_epi8(last);
+  for (std::size_t word = from; word < to; ++word) {
+    std::uint64_t word_ends = 0;
+    for (int part = 0; part < 4; ++part) {
+      const char* end = block + word * kWordBits + part * 16;
+      __m128i at = _mm_cmpeq_epi8(Load16(end - length - 1), quote);
+      if (length > 0) {
+        at = _mm_and_si128(at, _mm_and_si128(_mm_cmpeq_epi8(Load16(end - length), firsts),
+                                             _mm_cmpeq_epi8(Load16(end - 1), lasts)));
+      }
+      word_ends |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(at))}
+                   << (part * 16);
+    }
+    ends[word] = word_ends;
   }
 }
+#endif
 
 #if defined(FX_MAP_WITH_AVX2)
-// The same, 32 bytes a step, on processors that have AVX2.
+__attribute__((target("avx2"))) inline __m256i Load32(const char* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
 __attribute__((target("avx2"))) void MapWordsAvx2(const char* bytes, std::size_t words,
                                                   std::uint64_t* quotes,
                                                   std::uint64_t* line_ends) {
@@ -193,14 +248,10 @@ __attribute__((target("avx2"))) void MapWordsAvx2(const char* bytes, std::size_t
     std::uint64_t word_ends = 0;
     for (int half = 0; half < 2; ++half) {
       const char* at = bytes + word * kWordBits + half * 32;
-      const __m256i is_quote =
-          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), quote);
+      const __m256i is_quote = _mm256_cmpeq_epi8(Load32(at), quote);
       const __m256i ends = _mm256_and_si256(
-          is_quote,
-          _mm256_and_si256(
-              _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), cr),
-              _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2)),
-                                lf)));
+          is_quote, _mm256_and_si256(_mm256_cmpeq_epi8(Load32(at + 1), cr),
+                                     _mm256_cmpeq_epi8(Load32(at + 2), lf)));
       word_quotes |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(is_quote))}
                      << (half * 32);
       word_ends |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(ends))}
@@ -210,15 +261,52 @@ __attribute__((target("avx2"))) void MapWordsAvx2(const char* bytes, std::size_t
     line_ends[word] = word_ends;
   }
 }
+
+__attribute__((target("avx2"))) void KeyEndsAvx2(const char* block, std::size_t from,
+                                                 std::size_t to, std::size_t length, char first,
+                                                 char last, std::uint64_t* ends) {
+  const __m256i quote = _mm256_set1_epi8(static_cast<char>(kQuote));
+  const __m256i firsts = _mm256_set1_epi8(first);
+  const __m256i lasts = _mm256_set1_epi8(last);
+  for (std::size_t word = from; word < to; ++word) {
+    std::uint64_t word_ends = 0;
+    for (int half = 0; half < 2; ++half) {
+      const char* end = block + word * kWordBits + half * 32;
+      __m256i at = _mm256_cmpeq_epi8(Load32(end - length - 1), quote);
+      if (length > 0) {
+        at = _mm256_and_si256(at,
+                              _mm256_and_si256(_mm256_cmpeq_epi8(Load32(end - length), firsts),
+                                               _mm256_cmpeq_epi8(Load32(end - 1), lasts)));
+      }
+      word_ends |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(at))}
+                   << (half * 32);
+    }
+    ends[word] = word_ends;
+  }
+}
 #endif
 
-using MapWordsFunction = void (*)(const char*, std::size_t, std::uint64_t*, std::uint64_t*);
+struct BlockScans {
+  ReaderScans kind = ReaderScans::Plain;
+  MapWordsFunction map_words = MapWordsPlain;
+  KeyEndsFunction key_ends = KeyEndsPlain;
+};
 
-MapWordsFunction ChooseMapWords() {
+// The widest kind the processor has, not wider than `widest`.
+BlockScans ScansUpTo(ReaderScans widest) {
 #if defined(FX_MAP_WITH_AVX2)
-  if (__builtin_cpu_supports("avx2")) return MapWordsAvx2;
+  if (widest == ReaderScans::Avx2 && __builtin_cpu_supports("avx2"))
+    return {ReaderScans::Avx2, MapWordsAvx2, KeyEndsAvx2};
 #endif
-  return MapWords;
+#if defined(__SSE2__)
+  if (widest != ReaderScans::Plain) return {ReaderScans::Sse2, MapWordsSse2, KeyEndsSse2};
+#endif
+  return {};
+}
+
+BlockScans& Scans() {
+  static BlockScans scans = ScansUpTo(ReaderScans::Avx2);
+  return scans;
 }
 
 // The set bits of a word (x86-64 without POPCNT would call a library
@@ -244,7 +332,10 @@ LineFileReader& LineFileReader::operator=(LineFileReader&& other) noexcept {
     block_ = std::move(other.block_);
     line_ends_ = std::move(other.line_ends_);
     irregular_ = std::move(other.irregular_);
+    key_ends_ = std::move(other.key_ends_);
     mapped_ = other.mapped_;
+    key_mapped_ = other.key_mapped_;
+    mapped_key_ = std::move(other.mapped_key_);
     position_ = other.position_;
     end_ = other.end_;
     block_offset_ = other.block_offset_;
@@ -274,7 +365,9 @@ void LineFileReader::Close() {
   block_.reset();
   line_ends_.reset();
   irregular_.reset();
+  key_ends_.reset();
   mapped_ = false;
+  key_mapped_ = false;
   block_offset_ += position_;
   position_ = end_ = 0;
   physical_end_ = true;
@@ -286,6 +379,7 @@ bool LineFileReader::Fill() {
   block_offset_ += end_;
   position_ = end_ = 0;
   mapped_ = false;
+  key_mapped_ = false;
   if (end_of_data_ || physical_end_ || read_error_ != DosError::None || !source_) return false;
   if (!block_) {
     // Zeroed, padding included, so that no byte a search loads is undefined.
@@ -409,8 +503,7 @@ bool LineFileReader::MapLines() {
   // past the data or an end whose LF is not in the block is not one.
   std::uint64_t* quote_map = irregular_.get();
   std::uint64_t* end_map = line_ends_.get();
-  static const MapWordsFunction map_words = ChooseMapWords();
-  map_words(block_.get(), words, quote_map, end_map);
+  Scans().map_words(block_.get(), words, quote_map, end_map);
   if (words > 0) {
     quote_map[words - 1] &= BitsBefore(end_, words - 1);
     for (std::size_t word = words >= 2 ? words - 2 : 0; word < words; ++word)
@@ -466,67 +559,123 @@ std::uint64_t LineFileReader::SkipWrittenLines(std::uint64_t count) {
   return skipped;
 }
 
+// Maps where written lines that could be `key` end in the block (see
+// KeyEnds), once a block for the key that the look-ups ask for.
+bool LineFileReader::MapKeyEnds(std::string_view key) {
+  if (key_mapped_ && mapped_key_ == key) return true;
+  const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
+  if (!key_ends_) {
+    key_ends_.reset(new (std::nothrow) std::uint64_t[chunk_bytes_ / kWordBits + 2]);
+    if (!key_ends_) return false;
+  }
+  try {
+    mapped_key_.assign(key);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const std::size_t length = key.size();
+  const char first = length > 0 ? key.front() : '\0';
+  const char last = length > 0 ? key.back() : '\0';
+  const char* bytes = block_.get();
+  // The words whose scan would look before the block take the bytes one by
+  // one; no line that starts before the block ends in them anyway.
+  const std::size_t scanned_from = std::min(words, (length + 1 + kWordBits - 1) / kWordBits);
+  for (std::size_t word = 0; word < scanned_from; ++word) {
+    std::uint64_t ends = 0;
+    for (std::size_t i = 0; i < kWordBits; ++i) {
+      const std::size_t end = word * kWordBits + i;
+      if (end < length + 1) continue;
+      const char* start = bytes + end - length - 1;
+      if (static_cast<std::uint8_t>(*start) != kQuote) continue;
+      if (length > 0 && (start[1] != first || bytes[end - 1] != last)) continue;
+      ends |= std::uint64_t{1} << i;
+    }
+    key_ends_[word] = ends;
+  }
+  Scans().key_ends(bytes, scanned_from, words, length, first, last, key_ends_.get());
+  key_mapped_ = true;
+  return true;
+}
+
 // From a record's opening quote at position_: passes over the records of
 // `lines` written lines that stand whole and regular in the block and whose
 // line `key_line` is not `key`, at most `most` of them. Stops before a
 // record whose key line is `key`, and before one it cannot tell. Returns
 // how many it passed.
+//
+// The lines are not taken one by one: the scan looks at 64 bytes at a
+// time for the ends of lines that could be the key (a quote the key's
+// length before, the key's first and last bytes) and counts the line ends
+// on the way, which tells which line of which record a candidate is.
 std::uint64_t LineFileReader::SkipWrittenRecords(std::size_t lines, std::size_t key_line,
                                                  std::string_view key, std::uint64_t most) {
-  if (lines == 0 || (!mapped_ && !MapLines())) return 0;
+  if (lines == 0 || key_line >= lines || (!mapped_ && !MapLines())) return 0;
   const std::size_t first = position_;
   if ((line_ends_[first / kWordBits] >> (first % kWordBits)) & 1) return 0;
   const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
   const char* bytes = block_.get();
+  const std::size_t length = key.size();
+  // No written line holds a quote: a key with one is no written line.
+  const bool key_can_match = key.find(static_cast<char>(kQuote)) == std::string_view::npos &&
+                             length + 3 <= end_ && MapKeyEnds(key);
+  // The line ends of `most` whole records: no more are passed.
+  const std::uint64_t most_ends = most > UINT64_MAX / lines ? UINT64_MAX : most * lines;
 
-  // The ends after `first`, one by one, up to the first irregular bit.
-  std::size_t word = (first + 1) / kWordBits;
-  std::uint64_t ends = 0;
-  bool last_word = true;  // no end after this word's
-  if (word < words) {
-    ends = line_ends_[word] & (~std::uint64_t{0} << ((first + 1) % kWordBits));
-    std::uint64_t irregular = irregular_[word] & (~std::uint64_t{0} << ((first + 1) % kWordBits));
-    last_word = irregular != 0;
-    if (last_word) ends &= (irregular & (~irregular + 1)) - 1;
-  }
-  auto next_end = [&](std::size_t& end) {
-    while (ends == 0) {
-      if (last_word || ++word >= words) return false;
-      ends = line_ends_[word];
-      const std::uint64_t irregular = irregular_[word];
-      last_word = irregular != 0;
-      if (last_word) ends &= (irregular & (~irregular + 1)) - 1;
+  // The ends of the lines after `first`, word by word, up to the first
+  // irregular bit.
+  const std::size_t first_word = (first + 1) / kWordBits;
+  const std::uint64_t first_keep = ~std::uint64_t{0} << ((first + 1) % kWordBits);
+  auto ends_of = [&](std::size_t word) {
+    std::uint64_t ends = line_ends_[word] & (word == first_word ? first_keep : ~std::uint64_t{0});
+    const std::uint64_t irregular =
+        irregular_[word] & (word == first_word ? first_keep : ~std::uint64_t{0});
+    if (irregular != 0) ends &= (irregular & (~irregular + 1)) - 1;
+    return ends;
+  };
+  // Passes `passed` records: the next starts after their last line's end,
+  // found back from the word the scan stopped in.
+  auto pass = [&](std::uint64_t passed, std::size_t word, std::uint64_t counted_before) {
+    const std::uint64_t target = passed * lines;
+    if (target == 0) {
+      position_ = first;
+      return passed;
     }
-    end = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(ends));
-    ends &= ends - 1;
-    return true;
+    std::uint64_t ends = ends_of(word);
+    while (target <= counted_before) {
+      ends = ends_of(--word);
+      counted_before -= CountBits(ends);
+    }
+    for (std::uint64_t more = target - counted_before; more > 1; --more) ends &= ends - 1;
+    position_ = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(ends)) + 3;
+    return passed;
   };
 
-  std::uint64_t passed = 0;
-  std::size_t record_start = first;
-  while (passed < most) {
-    std::size_t line_start = record_start;
-    bool matches = false;
-    for (std::size_t line = 0; line < lines; ++line) {
-      std::size_t end = 0;
-      if (!next_end(end)) {
-        position_ = record_start;
-        return passed;
+  std::uint64_t counted = 0;  // line ends from `first` before this word
+  std::size_t word = first_word;
+  for (; word < words; ++word) {
+    const std::uint64_t ends = ends_of(word);
+    if (key_can_match) {
+      for (std::uint64_t candidates = ends & key_ends_[word]; candidates != 0;
+           candidates &= candidates - 1) {
+        const unsigned bit = static_cast<unsigned>(__builtin_ctzll(candidates));
+        const std::size_t end = word * kWordBits + bit;
+        const std::size_t start = end - length - 1;  // the line's opening quote
+        if (start < first || std::memcmp(bytes + start + 1, key.data(), length) != 0) continue;
+        // The key, written, quote to quote: which line of which record is it?
+        const std::uint64_t line_number =
+            counted + CountBits(ends & ((std::uint64_t{1} << bit) - 1));
+        if (line_number % lines != key_line) continue;
+        return pass(std::min<std::uint64_t>(line_number / lines, most), word, counted);
       }
-      if (line == key_line) {
-        const std::size_t length = end - line_start - 1;
-        // A written line holds no quote: a key with one matches none.
-        matches = length == key.size() &&
-                  std::memcmp(bytes + line_start + 1, key.data(), length) == 0;
-      }
-      line_start = end + 3;
     }
-    if (matches) break;
-    ++passed;
-    record_start = line_start;
+    const std::uint64_t found = CountBits(ends);
+    const bool irregular = (irregular_[word] & (word == first_word ? first_keep : ~std::uint64_t{0})) != 0;
+    if (counted + found >= most_ends || irregular || word + 1 == words) {
+      return pass(std::min<std::uint64_t>((counted + found) / lines, most), word, counted);
+    }
+    counted += found;
   }
-  position_ = record_start;
-  return passed;
+  return pass(0, word, counted);
 }
 
 DosError LineFileReader::TryFindRecord(std::size_t lines, std::size_t key_line,
@@ -761,6 +910,11 @@ DosError TryReadRecord(LineFileReader& file, std::size_t lines, Record& record) 
     if (error != DosError::None) return error;
   }
   return DosError::None;
+}
+
+ReaderScans UseReaderScans(ReaderScans widest) {
+  Scans() = ScansUpTo(widest);
+  return Scans().kind;
 }
 
 std::uint64_t RecordsToRead(double count) {

@@ -332,7 +332,20 @@ FoundRecord FindByEachText(LineFileReader& reader, std::size_t lines, std::size_
   return result;
 }
 
+// Every kind of block scan the processor has, each in turn, then the
+// widest again.
+class EachReaderScan {
+ public:
+  ~EachReaderScan() { UseReaderScans(ReaderScans::Avx2); }
+  std::vector<ReaderScans> Kinds() const {
+    return {ReaderScans::Plain, ReaderScans::Sse2, ReaderScans::Avx2};
+  }
+};
+
 TEST(LineFileRead, FastWaysConsumeWhatTheRulesDo) {
+  EachReaderScan scans;
+  for (ReaderScans kind : scans.Kinds()) {
+  const ReaderScans used = UseReaderScans(kind);
   RuleBytes maker(7);
   for (int round = 0; round < 3000; ++round) {
     const std::string bytes = maker.Next();
@@ -385,11 +398,15 @@ TEST(LineFileRead, FastWaysConsumeWhatTheRulesDo) {
     if (want.found) {
       EXPECT_EQ(record, want.record) << look;
     }
-    EXPECT_EQ(finding.consumed_offset(), want.offset) << look;
+    EXPECT_EQ(finding.consumed_offset(), want.offset) << look << " scans " << static_cast<int>(used);
+  }
   }
 }
 
 TEST(LineFileRead, LookUpsOverManyWrittenRecordsAcrossBlocks) {
+  EachReaderScan scans;
+  for (ReaderScans kind : scans.Kinds()) {
+  UseReaderScans(kind);
   // Written records of three lines, read in blocks that cut them anywhere.
   std::string bytes;
   for (int i = 0; i < 2000; ++i) {
@@ -449,6 +466,7 @@ TEST(LineFileRead, LookUpsOverManyWrittenRecordsAcrossBlocks) {
     EXPECT_EQ(skipper.TrySkipTexts(6000), DosError::None) << "chunk " << chunk;
     EXPECT_EQ(skipper.consumed_offset(), bytes.size()) << "chunk " << chunk;
     EXPECT_TRUE(skipper.AtEndOfData());
+  }
   }
 }
 
