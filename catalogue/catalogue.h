@@ -326,11 +326,11 @@ class LineFileReader {
   std::unique_ptr<std::uint64_t[]> key_ends_;
   bool key_mapped_ = false;
   std::string mapped_key_;
-  std::size_t position_ = 0;       // the next byte of block_ not yet consumed
-  std::size_t end_ = 0;            // the bytes of block_ that are data
+  std::size_t position_ = 0;        // the next byte of block_ not yet consumed
+  std::size_t end_ = 0;             // the bytes of block_ that are data
   std::uint64_t block_offset_ = 0;  // the file offset of block_[0]
-  bool physical_end_ = false;      // the source has no more bytes
-  bool end_of_data_ = false;       // a Ctrl-Z was met: nothing after it is read
+  bool physical_end_ = false;       // the source has no more bytes
+  bool end_of_data_ = false;        // a Ctrl-Z was met: nothing after it is read
   DosError read_error_ = DosError::None;
   std::size_t max_item_bytes_ = kDefaultMaxItemBytes;
   std::string scratch_;  // a viewed item that is not whole in the block

@@ -1,8 +1,8 @@
 // Reading line files item by item. Kept free of the program's end handling
 // so that the fuzzer can build it alone.
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -99,8 +99,7 @@ inline const char* FindQuote(const char* from, const char* limit) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
     const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, quotes))) |
-                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, quotes)))
-                          << 16;
+                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, quotes))) << 16;
     if (mask != 0) {
       const char* quote = at + __builtin_ctz(mask);
       return quote < limit ? quote : nullptr;
@@ -108,7 +107,8 @@ inline const char* FindQuote(const char* from, const char* limit) {
   }
   return nullptr;
 #else
-  return static_cast<const char*>(std::memchr(from, kQuote, static_cast<std::size_t>(limit - from)));
+  return static_cast<const char*>(
+      std::memchr(from, kQuote, static_cast<std::size_t>(limit - from)));
 #endif
 }
 
@@ -198,8 +198,8 @@ void MapWordsSse2(const char* bytes, std::size_t words, std::uint64_t* quotes,
       const char* at = bytes + word * kWordBits + part * 16;
       const __m128i is_quote = _mm_cmpeq_epi8(Load16(at), quote);
       const __m128i ends = _mm_and_si128(
-          is_quote, _mm_and_si128(_mm_cmpeq_epi8(Load16(at + 1), cr),
-                                  _mm_cmpeq_epi8(Load16(at + 2), lf)));
+          is_quote,
+          _mm_and_si128(_mm_cmpeq_epi8(Load16(at + 1), cr), _mm_cmpeq_epi8(Load16(at + 2), lf)));
       word_quotes |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_quote))}
                      << (part * 16);
       word_ends |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(ends))}
@@ -224,8 +224,7 @@ void KeyEndsSse2(const char* block, std::size_t from, std::size_t to, std::size_
         at = _mm_and_si128(at, _mm_and_si128(_mm_cmpeq_epi8(Load16(end - length), firsts),
                                              _mm_cmpeq_epi8(Load16(end - 1), lasts)));
       }
-      word_ends |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(at))}
-                   << (part * 16);
+      word_ends |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(at))} << (part * 16);
     }
     ends[word] = word_ends;
   }
@@ -238,8 +237,7 @@ __attribute__((target("avx2"))) inline __m256i Load32(const char* at) {
 }
 
 __attribute__((target("avx2"))) void MapWordsAvx2(const char* bytes, std::size_t words,
-                                                  std::uint64_t* quotes,
-                                                  std::uint64_t* line_ends) {
+                                                  std::uint64_t* quotes, std::uint64_t* line_ends) {
   const __m256i quote = _mm256_set1_epi8(static_cast<char>(kQuote));
   const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCr));
   const __m256i lf = _mm256_set1_epi8(static_cast<char>(kLf));
@@ -249,9 +247,9 @@ __attribute__((target("avx2"))) void MapWordsAvx2(const char* bytes, std::size_t
     for (int half = 0; half < 2; ++half) {
       const char* at = bytes + word * kWordBits + half * 32;
       const __m256i is_quote = _mm256_cmpeq_epi8(Load32(at), quote);
-      const __m256i ends = _mm256_and_si256(
-          is_quote, _mm256_and_si256(_mm256_cmpeq_epi8(Load32(at + 1), cr),
-                                     _mm256_cmpeq_epi8(Load32(at + 2), lf)));
+      const __m256i ends =
+          _mm256_and_si256(is_quote, _mm256_and_si256(_mm256_cmpeq_epi8(Load32(at + 1), cr),
+                                                      _mm256_cmpeq_epi8(Load32(at + 2), lf)));
       word_quotes |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(is_quote))}
                      << (half * 32);
       word_ends |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(ends))}
@@ -274,9 +272,8 @@ __attribute__((target("avx2"))) void KeyEndsAvx2(const char* block, std::size_t 
       const char* end = block + word * kWordBits + half * 32;
       __m256i at = _mm256_cmpeq_epi8(Load32(end - length - 1), quote);
       if (length > 0) {
-        at = _mm256_and_si256(at,
-                              _mm256_and_si256(_mm256_cmpeq_epi8(Load32(end - length), firsts),
-                                               _mm256_cmpeq_epi8(Load32(end - 1), lasts)));
+        at = _mm256_and_si256(at, _mm256_and_si256(_mm256_cmpeq_epi8(Load32(end - length), firsts),
+                                                   _mm256_cmpeq_epi8(Load32(end - 1), lasts)));
       }
       word_ends |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(at))}
                    << (half * 32);
@@ -669,7 +666,8 @@ std::uint64_t LineFileReader::SkipWrittenRecords(std::size_t lines, std::size_t 
       }
     }
     const std::uint64_t found = CountBits(ends);
-    const bool irregular = (irregular_[word] & (word == first_word ? first_keep : ~std::uint64_t{0})) != 0;
+    const bool irregular =
+        (irregular_[word] & (word == first_word ? first_keep : ~std::uint64_t{0})) != 0;
     if (counted + found >= most_ends || irregular || word + 1 == words) {
       return pass(std::min<std::uint64_t>((counted + found) / lines, most), word, counted);
     }

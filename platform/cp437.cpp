@@ -4,7 +4,6 @@
 
 namespace fx {
 
-
 namespace {
 
 const std::unordered_map<char32_t, std::uint8_t>& ReverseTable() {

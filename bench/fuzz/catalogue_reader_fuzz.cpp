@@ -5,8 +5,9 @@
 // The fast ways over the same bytes (skipping runs of texts, looking a
 // record up) must consume exactly what reading text by text does.
 //
-// The first input byte picks the read size, the second which requests are
-// numbers (and the shape of the look-up); the rest is the file.
+// The first input byte picks the read size and the kind of block scan
+// (plain, SSE2, AVX2), the second which requests are numbers (and the shape
+// of the look-up); the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -124,6 +125,7 @@ void CheckLookUp(const std::string& bytes, std::size_t chunk_bytes, std::uint8_t
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t chunk_bytes = 1 + (data[0] & 0x0F);
+  fx::UseReaderScans(static_cast<fx::ReaderScans>((data[0] >> 4) % 3));
   const std::uint8_t kinds = data[1];
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 

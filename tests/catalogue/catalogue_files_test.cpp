@@ -140,8 +140,8 @@ TEST_F(CatalogueFiles, LookUpsReadOnToTheRecordWithTheKeyWithinTheCount) {
   };
   const std::vector<Case> cases = {
       {4, third, true, 3},
-      {2, third, false, 2},        // the count is trusted: the third is never read
-      {2.5F, third, true, 3},      // as Next reads: while fewer than the count
+      {2, third, false, 2},    // the count is trusted: the third is never read
+      {2.5F, third, true, 3},  // as Next reads: while fewer than the count
       {4, "NOMBRE 9", false, 4},
       {0, TrickyRecord(quick, 1).front(), false, 0},
   };

@@ -282,15 +282,17 @@ class RuleBytes {
   explicit RuleBytes(std::uint32_t seed) : state_(seed) {}
   std::string Next() {
     // Mostly written lines, with the pieces that break them in between.
-    static constexpr std::string_view kWritten[] = {
-        "\"A\"\r\n", "\"BC\"\r\n", "\"\"\r\n", "\"LONG LINE OF TEXT, 40 BYTES........\"\r\n"};
+    static constexpr std::string_view kWritten[] = {"\"A\"\r\n", "\"BC\"\r\n", "\"\"\r\n",
+                                                    "\"LONG LINE OF TEXT, 40 BYTES........\"\r\n"};
     static constexpr std::string_view kOthers[] = {
-        "\"", "\r\n", "\r", "\n", ",", " ", "x", "\"a\r\nb\"\r\n", "\"\r\nb\"\r\n", "\x1A", "\"q\"  ,", "\t"};
+        "\"",   "\r\n",     "\r", "\n", ",", " ", "x", "\"a\r\nb\"\r\n", "\"\r\nb\"\r\n",
+        "\x1A", "\"q\"  ,", "\t"};
     std::string bytes;
     const std::uint32_t pieces = Random() % 40;
     for (std::uint32_t i = 0; i < pieces; ++i) {
       const std::uint32_t pick = Random() % 32;
-      bytes += pick < 24 ? kWritten[pick % std::size(kWritten)] : kOthers[Random() % std::size(kOthers)];
+      bytes +=
+          pick < 24 ? kWritten[pick % std::size(kWritten)] : kOthers[Random() % std::size(kOthers)];
     }
     return bytes;
   }
@@ -315,7 +317,7 @@ struct FoundRecord {
 FoundRecord FindByEachText(LineFileReader& reader, std::size_t lines, std::size_t key_line,
                            std::string_view key, std::uint64_t most) {
   FoundRecord result;
-  for (; result.records_read < most; ) {
+  for (; result.records_read < most;) {
     Record record(lines);
     for (std::string& text : record) {
       result.error = reader.TryReadText(text);
@@ -345,128 +347,129 @@ class EachReaderScan {
 TEST(LineFileRead, FastWaysConsumeWhatTheRulesDo) {
   EachReaderScan scans;
   for (ReaderScans kind : scans.Kinds()) {
-  const ReaderScans used = UseReaderScans(kind);
-  RuleBytes maker(7);
-  for (int round = 0; round < 3000; ++round) {
-    const std::string bytes = maker.Next();
-    const std::size_t chunk = round % 3 == 0 ? 4096 : 1 + maker.Random() % 70;
-    const std::string where = "[" + Printable(bytes) + "] chunk " + std::to_string(chunk);
-    auto open = [&] {
-      return LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
-    };
+    const ReaderScans used = UseReaderScans(kind);
+    RuleBytes maker(7);
+    for (int round = 0; round < 3000; ++round) {
+      const std::string bytes = maker.Next();
+      const std::size_t chunk = round % 3 == 0 ? 4096 : 1 + maker.Random() % 70;
+      const std::string where = "[" + Printable(bytes) + "] chunk " + std::to_string(chunk);
+      auto open = [&] {
+        return LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+      };
 
-    // A run of skips against the same count of reads.
-    const std::uint64_t count = 1 + maker.Random() % 12;
-    LineFileReader reading = open();
-    LineFileReader skipping = open();
-    DosError read_error = DosError::None;
-    for (std::uint64_t i = 0; i < count && read_error == DosError::None; ++i) {
-      std::string ignored;
-      read_error = reading.TryReadText(ignored);
-    }
-    EXPECT_EQ(skipping.TrySkipTexts(count), read_error) << where << " count " << count;
-    if (read_error == DosError::None) {
-      EXPECT_EQ(skipping.consumed_offset(), reading.consumed_offset()) << where;
-    }
+      // A run of skips against the same count of reads.
+      const std::uint64_t count = 1 + maker.Random() % 12;
+      LineFileReader reading = open();
+      LineFileReader skipping = open();
+      DosError read_error = DosError::None;
+      for (std::uint64_t i = 0; i < count && read_error == DosError::None; ++i) {
+        std::string ignored;
+        read_error = reading.TryReadText(ignored);
+      }
+      EXPECT_EQ(skipping.TrySkipTexts(count), read_error) << where << " count " << count;
+      if (read_error == DosError::None) {
+        EXPECT_EQ(skipping.consumed_offset(), reading.consumed_offset()) << where;
+      }
 
-    // A look-up against records read one text at a time. The key is one of
-    // the file's own texts, or one it does not hold.
-    const std::size_t lines = 1 + maker.Random() % 5;
-    const std::size_t key_line = maker.Random() % lines;
-    const std::uint64_t most = 1 + maker.Random() % 10;
-    std::string key = maker.Random() % 4 == 0 ? "NONE" : "";
-    if (key.empty()) {
-      LineFileReader texts = open();
-      const std::uint32_t skip = maker.Random() % 8;
-      for (std::uint32_t i = 0; i <= skip; ++i)
-        if (texts.TryReadText(key) != DosError::None) break;
+      // A look-up against records read one text at a time. The key is one of
+      // the file's own texts, or one it does not hold.
+      const std::size_t lines = 1 + maker.Random() % 5;
+      const std::size_t key_line = maker.Random() % lines;
+      const std::uint64_t most = 1 + maker.Random() % 10;
+      std::string key = maker.Random() % 4 == 0 ? "NONE" : "";
+      if (key.empty()) {
+        LineFileReader texts = open();
+        const std::uint32_t skip = maker.Random() % 8;
+        for (std::uint32_t i = 0; i <= skip; ++i)
+          if (texts.TryReadText(key) != DosError::None) break;
+      }
+      LineFileReader by_text = open();
+      const FoundRecord want = FindByEachText(by_text, lines, key_line, key, most);
+      LineFileReader finding = open();
+      FoundRecord got;
+      Record record;
+      got.error =
+          finding.TryFindRecord(lines, key_line, key, most, record, got.records_read, got.found);
+      const std::string look = where + " lines " + std::to_string(lines) + " key line " +
+                               std::to_string(key_line) + " key [" + Printable(key) + "] most " +
+                               std::to_string(most);
+      ASSERT_EQ(got.error, want.error) << look;
+      EXPECT_EQ(got.records_read, want.records_read) << look;
+      if (want.error != DosError::None) continue;
+      ASSERT_EQ(got.found, want.found) << look;
+      if (want.found) {
+        EXPECT_EQ(record, want.record) << look;
+      }
+      EXPECT_EQ(finding.consumed_offset(), want.offset)
+          << look << " scans " << static_cast<int>(used);
     }
-    LineFileReader by_text = open();
-    const FoundRecord want = FindByEachText(by_text, lines, key_line, key, most);
-    LineFileReader finding = open();
-    FoundRecord got;
-    Record record;
-    got.error = finding.TryFindRecord(lines, key_line, key, most, record, got.records_read,
-                                      got.found);
-    const std::string look = where + " lines " + std::to_string(lines) + " key line " +
-                             std::to_string(key_line) + " key [" + Printable(key) + "] most " +
-                             std::to_string(most);
-    ASSERT_EQ(got.error, want.error) << look;
-    EXPECT_EQ(got.records_read, want.records_read) << look;
-    if (want.error != DosError::None) continue;
-    ASSERT_EQ(got.found, want.found) << look;
-    if (want.found) {
-      EXPECT_EQ(record, want.record) << look;
-    }
-    EXPECT_EQ(finding.consumed_offset(), want.offset) << look << " scans " << static_cast<int>(used);
-  }
   }
 }
 
 TEST(LineFileRead, LookUpsOverManyWrittenRecordsAcrossBlocks) {
   EachReaderScan scans;
   for (ReaderScans kind : scans.Kinds()) {
-  UseReaderScans(kind);
-  // Written records of three lines, read in blocks that cut them anywhere.
-  std::string bytes;
-  for (int i = 0; i < 2000; ++i) {
-    bytes += TextLine("NAME " + std::to_string(i));
-    bytes += TextLine(i % 7 == 0 ? "seven" : "other");
-    bytes += TextLine(std::string(static_cast<std::size_t>(i % 50), '.'));
-  }
-  struct Case {
-    std::size_t key_line;
-    std::string key;
-    std::uint64_t most;
-    bool found;
-    std::uint64_t records_read;
-  };
-  const std::vector<Case> cases = {
-      {0, "NAME 1999", 2000, true, 2000},
-      {0, "NAME 1999", 1999, false, 1999},  // beyond the records asked for
-      {0, "NAME 0", 2000, true, 1},
-      {1, "seven", 2000, true, 1},
-      {0, "NAME 20000", 2000, false, 2000},
-      {2, std::string(49, '.'), 2000, true, 50},
-      {0, "NAME 1999", 2001, true, 2000},
-  };
-  for (std::size_t chunk : {std::size_t{65536}, std::size_t{4096}, std::size_t{100},
-                            std::size_t{61}, std::size_t{7}}) {
-    for (const Case& c : cases) {
+    UseReaderScans(kind);
+    // Written records of three lines, read in blocks that cut them anywhere.
+    std::string bytes;
+    for (int i = 0; i < 2000; ++i) {
+      bytes += TextLine("NAME " + std::to_string(i));
+      bytes += TextLine(i % 7 == 0 ? "seven" : "other");
+      bytes += TextLine(std::string(static_cast<std::size_t>(i % 50), '.'));
+    }
+    struct Case {
+      std::size_t key_line;
+      std::string key;
+      std::uint64_t most;
+      bool found;
+      std::uint64_t records_read;
+    };
+    const std::vector<Case> cases = {
+        {0, "NAME 1999", 2000, true, 2000},
+        {0, "NAME 1999", 1999, false, 1999},  // beyond the records asked for
+        {0, "NAME 0", 2000, true, 1},
+        {1, "seven", 2000, true, 1},
+        {0, "NAME 20000", 2000, false, 2000},
+        {2, std::string(49, '.'), 2000, true, 50},
+        {0, "NAME 1999", 2001, true, 2000},
+    };
+    for (std::size_t chunk : {std::size_t{65536}, std::size_t{4096}, std::size_t{100},
+                              std::size_t{61}, std::size_t{7}}) {
+      for (const Case& c : cases) {
+        LineFileReader reader =
+            LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+        Record record;
+        std::uint64_t records_read = 0;
+        bool found = false;
+        const std::string where =
+            c.key + " most " + std::to_string(c.most) + " chunk " + std::to_string(chunk);
+        ASSERT_EQ(reader.TryFindRecord(3, c.key_line, c.key, c.most, record, records_read, found),
+                  DosError::None)
+            << where;
+        EXPECT_EQ(found, c.found) << where;
+        EXPECT_EQ(records_read, c.records_read) << where;
+        if (found) {
+          EXPECT_EQ(record[c.key_line], c.key) << where;
+          EXPECT_EQ(record[0], "NAME " + std::to_string(c.records_read - 1)) << where;
+        }
+      }
+      // Asking for one record more than the file holds: the records read
+      // whole are counted, then the data runs out.
       LineFileReader reader =
           LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
       Record record;
       std::uint64_t records_read = 0;
-      bool found = false;
-      const std::string where = c.key + " most " + std::to_string(c.most) + " chunk " +
-                                std::to_string(chunk);
-      ASSERT_EQ(reader.TryFindRecord(3, c.key_line, c.key, c.most, record, records_read, found),
-                DosError::None)
-          << where;
-      EXPECT_EQ(found, c.found) << where;
-      EXPECT_EQ(records_read, c.records_read) << where;
-      if (found) {
-        EXPECT_EQ(record[c.key_line], c.key) << where;
-        EXPECT_EQ(record[0], "NAME " + std::to_string(c.records_read - 1)) << where;
-      }
+      bool found = true;
+      EXPECT_EQ(reader.TryFindRecord(3, 0, "NONE", 2001, record, records_read, found),
+                DosError::InputPastEndOfFile);
+      EXPECT_EQ(records_read, 2000u) << "chunk " << chunk;
+      // Skipping every line of the file lands at its end.
+      LineFileReader skipper =
+          LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+      EXPECT_EQ(skipper.TrySkipTexts(6000), DosError::None) << "chunk " << chunk;
+      EXPECT_EQ(skipper.consumed_offset(), bytes.size()) << "chunk " << chunk;
+      EXPECT_TRUE(skipper.AtEndOfData());
     }
-    // Asking for one record more than the file holds: the records read
-    // whole are counted, then the data runs out.
-    LineFileReader reader =
-        LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
-    Record record;
-    std::uint64_t records_read = 0;
-    bool found = true;
-    EXPECT_EQ(reader.TryFindRecord(3, 0, "NONE", 2001, record, records_read, found),
-              DosError::InputPastEndOfFile);
-    EXPECT_EQ(records_read, 2000u) << "chunk " << chunk;
-    // Skipping every line of the file lands at its end.
-    LineFileReader skipper =
-        LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
-    EXPECT_EQ(skipper.TrySkipTexts(6000), DosError::None) << "chunk " << chunk;
-    EXPECT_EQ(skipper.consumed_offset(), bytes.size()) << "chunk " << chunk;
-    EXPECT_TRUE(skipper.AtEndOfData());
-  }
   }
 }
 
@@ -476,8 +479,15 @@ TEST(LineFileRead, RecordsToReadAsAForLoopOverTheCount) {
     std::uint64_t records;
   };
   const std::vector<Case> cases = {
-      {0, 0}, {-3, 0}, {0.5, 0}, {1, 1}, {2.5, 2}, {100000, 100000},
-      {9007199254740992.0, UINT64_MAX}, {3.4e38, UINT64_MAX}, {std::nan(""), 0},
+      {0, 0},
+      {-3, 0},
+      {0.5, 0},
+      {1, 1},
+      {2.5, 2},
+      {100000, 100000},
+      {9007199254740992.0, UINT64_MAX},
+      {3.4e38, UINT64_MAX},
+      {std::nan(""), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(RecordsToRead(c.count), c.records) << c.count;
 }

@@ -1,4 +1,3 @@
-#include "platform/cp437.h"
 #include "platform/video.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/presenter.h"
 #include "platform/testing.h"
 
@@ -253,14 +253,14 @@ TEST(Video, PrintBytesAsPrintingGlyphByGlyph) {
   };
   const std::vector<Case> cases = {
       {3, 31, "ARKANOID 0000012"},
-      {3, 75, "0123456789"},                      // past column 80: wraps
-      {7, 80, "xy"},                              // starts on the last column
-      {50, 70, std::string(30, 'z')},             // the end of the screen: scrolls
-      {50, 79, "ab"},                             // the last cell: no scroll yet
-      {10, 1, std::string(80, '-') + "\nz"},      // a full row, then a line break
-      {12, 5, "ab\rcd\ae\nf\x01\x1F\xFF"},      // controls and control-range glyphs
-      {60, 1, "off screen"},                      // memory past the visible rows
-      {205, 70, std::string(40, 'q')},            // past the end of the memory
+      {3, 75, "0123456789"},                  // past column 80: wraps
+      {7, 80, "xy"},                          // starts on the last column
+      {50, 70, std::string(30, 'z')},         // the end of the screen: scrolls
+      {50, 79, "ab"},                         // the last cell: no scroll yet
+      {10, 1, std::string(80, '-') + "\nz"},  // a full row, then a line break
+      {12, 5, "ab\rcd\ae\nf\x01\x1F\xFF"},    // controls and control-range glyphs
+      {60, 1, "off screen"},                  // memory past the visible rows
+      {205, 70, std::string(40, 'q')},        // past the end of the memory
       {0, 1, "row 0"},
       {5, 0, "column 0"},
       {5, 85, "past column 80"},
