@@ -7,7 +7,8 @@
 // find. Each path is a whole headless run of the installed program over a
 // key file; the run over the small catalogue is taken from the run over the
 // big one, and the same is done for the reference commands. Program and
-// references run in turn, round after round; the figures are medians.
+// references run in turn, round after round, big and small in turns; the
+// figures are medians.
 //
 //   build/bin/bench_catalogue_speed [--records 100000,1000000] [--rounds 7]
 //                                   [--paths lookup,print,...] [--work DIR] [--keep]
@@ -408,14 +409,21 @@ Sample MeasurePath(const Path& path, const Installation& big, const Installation
   };
   // One round untimed first: the files and programs in the page cache.
   for (int round = -1; round < rounds; ++round) {
-    const Figures prog_big = timed(big, big_run);
-    const Figures prog_small = timed(small, small_run);
-    const Figures grep_big = Run(grep(big));
-    const Figures grep_small = Run(grep(small));
-    Figures copy_big, copy_small;
-    if (path.copy) {
-      copy_big = Run(copy(big));
-      copy_small = Run(copy(small));
+    // Big before small in one round, small before big in the next, so that
+    // what a run leaves behind (caches, the processor's clock) does not
+    // always fall on the same side.
+    const bool big_first = round % 2 == 0;
+    Figures prog_big, prog_small, grep_big, grep_small, copy_big, copy_small;
+    for (int side = 0; side < 2; ++side) {
+      if ((side == 0) == big_first) {
+        prog_big = timed(big, big_run);
+        grep_big = Run(grep(big));
+        if (path.copy) copy_big = Run(copy(big));
+      } else {
+        prog_small = timed(small, small_run);
+        grep_small = Run(grep(small));
+        if (path.copy) copy_small = Run(copy(small));
+      }
     }
     if (trace) {
       std::fprintf(stderr, "%s round %d: program %.2f %.2f grep %.2f %.2f copy %.2f %.2f ms\n",

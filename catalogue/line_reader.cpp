@@ -82,9 +82,10 @@ class ItemBytes {
   std::size_t size_ = 0;
 };
 
-// Bytes allocated after a block, so that the 16-byte loads of the searches
-// below, which may start up to 66 bytes before the end of the last 64-byte
-// word of the block, never leave the allocation.
+// Bytes allocated after a block. The scans below load up to 66 bytes past
+// the start of the data's last 64-byte word, and FindQuote up to 31 past
+// its limit: the padding keeps those loads inside the allocation. What they
+// load there is never taken for data.
 constexpr std::size_t kBlockPadding = 128;
 
 // The first quote in [from, limit), or null. Items are short (a catalogue
@@ -422,10 +423,10 @@ void LineFileReader::ConsumeSeparator() {
 }
 
 // Nearly every item is a line as the system writes it, '"' text '"' CR LF,
-// and nearly always whole in the block: that one takes a single memchr, and
-// its text is handed out where it stands. Anything else (blanks, a comma, an
-// item across two blocks, the end of the data) goes the general way, where
-// the rules are written out.
+// and nearly always whole in the block: that one is found with one search,
+// and its text is handed out where it stands. Anything else (blanks, a comma,
+// an item across two blocks, the end of the data) goes the general way,
+// where the rules are written out.
 inline bool LineFileReader::TakeWrittenLine(const char*& text, std::size_t& length) {
   if (position_ >= end_ || static_cast<std::uint8_t>(block_[position_]) != kQuote) return false;
   const char* start = block_.get() + position_ + 1;
