@@ -137,7 +137,10 @@ void WriteFileBytes(const fs::path& path, std::string_view bytes) {
 }
 
 // A catalogue that holds the records `numbers` of a catalogue of n records
-// (all of them when `numbers` is empty).
+// (all of them when `numbers` is empty). It is written in small pieces:
+// the peak memory of this process is counted into every program it starts
+// (the kernel's accounting of a child takes the parent's at the exec), so
+// it must stay below the programs'.
 void WriteCatalogue(const fs::path& folder, std::uint64_t n,
                     const std::vector<std::uint64_t>& numbers) {
   std::ofstream out(folder / "RAPIDISC.DAT", std::ios::binary | std::ios::trunc);
@@ -145,7 +148,7 @@ void WriteCatalogue(const fs::path& folder, std::uint64_t n,
   const std::uint64_t records = numbers.empty() ? n : numbers.size();
   for (std::uint64_t k = 0; k < records; ++k) {
     block += RecordBytes(MakeRecord(numbers.empty() ? k : numbers[k], n));
-    if (block.size() > (1U << 20)) {
+    if (block.size() > (1U << 16)) {
       out.write(block.data(), static_cast<std::streamsize>(block.size()));
       block.clear();
     }
