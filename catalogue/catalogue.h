@@ -308,7 +308,9 @@ class LineFileReader {
   std::uint64_t SkipWrittenLines(std::uint64_t count);
   std::uint64_t SkipWrittenRecords(std::size_t lines, std::size_t key_line, std::string_view key,
                                    std::uint64_t most);
-  bool MapKeyEnds(std::string_view key);
+  bool MapKeyStops(std::string_view key);
+  std::uint64_t EndsBefore(std::size_t position) const;
+  std::size_t AfterEnd(std::uint64_t number, std::size_t from_word) const;
   DosError ReadRecordIfKey(std::size_t lines, std::size_t key_line, std::string_view key,
                            Record& record, bool& matched);
 
@@ -320,10 +322,11 @@ class LineFileReader {
   // when a skip first needs them.
   std::unique_ptr<std::uint64_t[]> line_ends_;
   std::unique_ptr<std::uint64_t[]> irregular_;
+  std::unique_ptr<std::uint32_t[]> end_counts_;
   bool mapped_ = false;
-  // Where lines that could be a look-up's key end (MapKeyEnds), for the key
-  // it was made for.
-  std::unique_ptr<std::uint64_t[]> key_ends_;
+  // Where a look-up must stop and look (MapKeyStops), for the key it was
+  // made for.
+  std::unique_ptr<std::uint64_t[]> stops_;
   bool key_mapped_ = false;
   std::string mapped_key_;
   std::size_t position_ = 0;        // the next byte of block_ not yet consumed
@@ -439,6 +442,9 @@ class RecordReader {
                           Record& record, bool& found);
   // Records read so far (the number of the last one read, from 1).
   std::size_t records_read() const { return records_read_; }
+  // Where the last record read ends in the file (LineFileReader's
+  // consumed_offset): 0 before the first.
+  std::uint64_t consumed_offset() const { return file_.consumed_offset(); }
   void Close() { file_.Close(); }
 
  private:

@@ -126,6 +126,40 @@ std::size_t UnquotedStop(const char* bytes, std::size_t count) {
 // Bit i of a word of a map: byte 64 * word + i of the block.
 constexpr std::size_t kWordBits = 64;
 
+// The set bits of a word, without the POPCNT instruction (which x86-64
+// does not always have; the builtin would call a library routine).
+inline unsigned CountBits(std::uint64_t bits) {
+  bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<unsigned>((bits * 0x0101010101010101ULL) >> 56);
+}
+
+// The maps of a block, 64 bytes (a map word) at a time. Made in three
+// kinds that give the same bits: plain C++, SSE2 (every x86-64) and AVX2
+// with POPCNT (chosen when the processor has them).
+//
+// MapBlock: line_ends has a bit at each quote followed by CR LF (where a
+// written line ends). irregular has one at each quote that is neither such
+// an end nor the opening quote 3 bytes after one, at each that is both, and
+// where an opening quote should follow an end and does not. end_counts[w]
+// is the number of line ends in the words before w (words + 1 of them).
+// Up to the first irregular bit after an opening quote, the bytes are
+// written lines one after the other, and each end is where an item ends.
+//
+// KeyStops: for the words from `from` to `to` (each at least length + 1
+// bytes into the block), stops has the irregular bits and the line ends
+// where a written line of `length` bytes of text could end: the byte
+// length + 1 before is a quote, and the text's first and last bytes are
+// `first` and `last`.
+using MapBlockFunction = void (*)(const char* bytes, std::size_t words, std::size_t end,
+                                  std::uint64_t* line_ends, std::uint64_t* irregular,
+                                  std::uint32_t* end_counts);
+using KeyStopsFunction = void (*)(const char* block, std::size_t from, std::size_t to,
+                                  std::size_t length, char first, char last,
+                                  const std::uint64_t* line_ends, const std::uint64_t* irregular,
+                                  std::uint64_t* stops);
+
 // The bits of map word `word` for the bytes before `limit`.
 constexpr std::uint64_t BitsBefore(std::size_t limit, std::size_t word) {
   if (limit <= word * kWordBits) return 0;
@@ -133,24 +167,39 @@ constexpr std::uint64_t BitsBefore(std::size_t limit, std::size_t word) {
   return count >= kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
-// The scans of a block, 64 bytes (a map word) at a time, in three kinds:
-// plain C++, SSE2 (every x86-64) and AVX2 (chosen when the processor has
-// it). All give the same bits.
-//
-// MapWords: for each word, which bytes are quotes and which are quotes
-// followed by CR LF (the ends of written lines).
-// KeyEnds: for the words from `from` to `to` (each at least length + 1
-// bytes into the block), the bytes where a written line of `length` bytes
-// of text could end: the byte length + 1 before is a quote and the text's
-// first and last bytes are `first` and `last`. Only the bits of line ends
-// are looked at by the caller.
-using MapWordsFunction = void (*)(const char* bytes, std::size_t words, std::uint64_t* quotes,
-                                  std::uint64_t* line_ends);
-using KeyEndsFunction = void (*)(const char* block, std::size_t from, std::size_t to,
-                                 std::size_t length, char first, char last, std::uint64_t* ends);
+// The word-level part of MapBlock, once the quotes (in irregular) and the
+// line ends of each word are there.
+template <bool kHasPopcount>
+inline void FinishMap(std::size_t words, std::size_t end, std::uint64_t* line_ends,
+                      std::uint64_t* irregular, std::uint32_t* end_counts) {
+  // A quote past the data, or an end whose LF is not in the block, is not one.
+  if (words > 0) {
+    irregular[words - 1] &= BitsBefore(end, words - 1);
+    for (std::size_t word = words >= 2 ? words - 2 : 0; word < words; ++word)
+      line_ends[word] &= BitsBefore(end >= 2 ? end - 2 : 0, word);
+  }
+  std::uint64_t previous_ends = 0;
+  std::uint32_t count = 0;
+  for (std::size_t word = 0; word < words; ++word) {
+    const std::uint64_t quotes = irregular[word];
+    const std::uint64_t ends = line_ends[word];
+    // Where the opening quotes of the lines after the ends must stand.
+    const std::uint64_t starts = (ends << 3) | (previous_ends >> 61);
+    irregular[word] = (quotes ^ (ends | starts)) | (ends & starts);
+    end_counts[word] = count;
+    if constexpr (kHasPopcount) {
+      count += static_cast<std::uint32_t>(__builtin_popcountll(ends));
+    } else {
+      count += CountBits(ends);
+    }
+    previous_ends = ends;
+  }
+  end_counts[words] = count;
+}
 
-void MapWordsPlain(const char* bytes, std::size_t words, std::uint64_t* quotes,
-                   std::uint64_t* line_ends) {
+void MapBlockPlain(const char* bytes, std::size_t words, std::size_t end,
+                   std::uint64_t* line_ends, std::uint64_t* irregular,
+                   std::uint32_t* end_counts) {
   for (std::size_t word = 0; word < words; ++word) {
     std::uint64_t word_quotes = 0;
     std::uint64_t word_ends = 0;
@@ -162,23 +211,31 @@ void MapWordsPlain(const char* bytes, std::size_t words, std::uint64_t* quotes,
           static_cast<std::uint8_t>(at[i + 2]) == kLf)
         word_ends |= std::uint64_t{1} << i;
     }
-    quotes[word] = word_quotes;
+    irregular[word] = word_quotes;
     line_ends[word] = word_ends;
   }
+  FinishMap<false>(words, end, line_ends, irregular, end_counts);
 }
 
-void KeyEndsPlain(const char* block, std::size_t from, std::size_t to, std::size_t length,
-                  char first, char last, std::uint64_t* ends) {
+// Whether the text of a line that ends at `end` could be the key, by the
+// quote before it and its first and last bytes.
+inline bool MayBeKey(const char* end, std::size_t length, char first, char last) {
+  const char* start = end - length - 1;
+  return static_cast<std::uint8_t>(*start) == kQuote &&
+         (length == 0 || (start[1] == first && end[-1] == last));
+}
+
+void KeyStopsPlain(const char* block, std::size_t from, std::size_t to, std::size_t length,
+                   char first, char last, const std::uint64_t* line_ends,
+                   const std::uint64_t* irregular, std::uint64_t* stops) {
   for (std::size_t word = from; word < to; ++word) {
-    std::uint64_t word_ends = 0;
-    for (std::size_t i = 0; i < kWordBits; ++i) {
-      const char* end = block + word * kWordBits + i;
-      const char* start = end - length - 1;
-      if (static_cast<std::uint8_t>(*start) != kQuote) continue;
-      if (length > 0 && (start[1] != first || end[-1] != last)) continue;
-      word_ends |= std::uint64_t{1} << i;
+    std::uint64_t candidates = 0;
+    for (std::uint64_t bits = line_ends[word]; bits != 0; bits &= bits - 1) {
+      const auto bit = static_cast<std::size_t>(__builtin_ctzll(bits));
+      if (MayBeKey(block + word * kWordBits + bit, length, first, last))
+        candidates |= std::uint64_t{1} << bit;
     }
-    ends[word] = word_ends;
+    stops[word] = irregular[word] | candidates;
   }
 }
 
@@ -187,8 +244,9 @@ inline __m128i Load16(const char* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-void MapWordsSse2(const char* bytes, std::size_t words, std::uint64_t* quotes,
-                  std::uint64_t* line_ends) {
+void MapBlockSse2(const char* bytes, std::size_t words, std::size_t end,
+                  std::uint64_t* line_ends, std::uint64_t* irregular,
+                  std::uint32_t* end_counts) {
   const __m128i quote = _mm_set1_epi8(static_cast<char>(kQuote));
   const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
   const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
@@ -206,18 +264,20 @@ void MapWordsSse2(const char* bytes, std::size_t words, std::uint64_t* quotes,
       word_ends |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(ends))}
                    << (part * 16);
     }
-    quotes[word] = word_quotes;
+    irregular[word] = word_quotes;
     line_ends[word] = word_ends;
   }
+  FinishMap<false>(words, end, line_ends, irregular, end_counts);
 }
 
-void KeyEndsSse2(const char* block, std::size_t from, std::size_t to, std::size_t length,
-                 char first, char last, std::uint64_t* ends) {
+void KeyStopsSse2(const char* block, std::size_t from, std::size_t to, std::size_t length,
+                  char first, char last, const std::uint64_t* line_ends,
+                  const std::uint64_t* irregular, std::uint64_t* stops) {
   const __m128i quote = _mm_set1_epi8(static_cast<char>(kQuote));
   const __m128i firsts = _mm_set1_epi8(first);
   const __m128i lasts = _mm_set1_epi8(last);
   for (std::size_t word = from; word < to; ++word) {
-    std::uint64_t word_ends = 0;
+    std::uint64_t candidates = 0;
     for (int part = 0; part < 4; ++part) {
       const char* end = block + word * kWordBits + part * 16;
       __m128i at = _mm_cmpeq_epi8(Load16(end - length - 1), quote);
@@ -225,9 +285,10 @@ void KeyEndsSse2(const char* block, std::size_t from, std::size_t to, std::size_
         at = _mm_and_si128(at, _mm_and_si128(_mm_cmpeq_epi8(Load16(end - length), firsts),
                                              _mm_cmpeq_epi8(Load16(end - 1), lasts)));
       }
-      word_ends |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(at))} << (part * 16);
+      candidates |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(at))}
+                    << (part * 16);
     }
-    ends[word] = word_ends;
+    stops[word] = irregular[word] | (line_ends[word] & candidates);
   }
 }
 #endif
@@ -237,8 +298,11 @@ __attribute__((target("avx2"))) inline __m256i Load32(const char* at) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-__attribute__((target("avx2"))) void MapWordsAvx2(const char* bytes, std::size_t words,
-                                                  std::uint64_t* quotes, std::uint64_t* line_ends) {
+__attribute__((target("avx2,popcnt"))) void MapBlockAvx2(const char* bytes, std::size_t words,
+                                                         std::size_t end,
+                                                         std::uint64_t* line_ends,
+                                                         std::uint64_t* irregular,
+                                                         std::uint32_t* end_counts) {
   const __m256i quote = _mm256_set1_epi8(static_cast<char>(kQuote));
   const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCr));
   const __m256i lf = _mm256_set1_epi8(static_cast<char>(kLf));
@@ -248,56 +312,61 @@ __attribute__((target("avx2"))) void MapWordsAvx2(const char* bytes, std::size_t
     for (int half = 0; half < 2; ++half) {
       const char* at = bytes + word * kWordBits + half * 32;
       const __m256i is_quote = _mm256_cmpeq_epi8(Load32(at), quote);
-      const __m256i ends =
-          _mm256_and_si256(is_quote, _mm256_and_si256(_mm256_cmpeq_epi8(Load32(at + 1), cr),
-                                                      _mm256_cmpeq_epi8(Load32(at + 2), lf)));
+      const __m256i ends = _mm256_and_si256(
+          is_quote, _mm256_and_si256(_mm256_cmpeq_epi8(Load32(at + 1), cr),
+                                     _mm256_cmpeq_epi8(Load32(at + 2), lf)));
       word_quotes |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(is_quote))}
                      << (half * 32);
       word_ends |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(ends))}
                    << (half * 32);
     }
-    quotes[word] = word_quotes;
+    irregular[word] = word_quotes;
     line_ends[word] = word_ends;
   }
+  FinishMap<true>(words, end, line_ends, irregular, end_counts);
 }
 
-__attribute__((target("avx2"))) void KeyEndsAvx2(const char* block, std::size_t from,
-                                                 std::size_t to, std::size_t length, char first,
-                                                 char last, std::uint64_t* ends) {
+__attribute__((target("avx2"))) void KeyStopsAvx2(const char* block, std::size_t from,
+                                                  std::size_t to, std::size_t length, char first,
+                                                  char last, const std::uint64_t* line_ends,
+                                                  const std::uint64_t* irregular,
+                                                  std::uint64_t* stops) {
   const __m256i quote = _mm256_set1_epi8(static_cast<char>(kQuote));
   const __m256i firsts = _mm256_set1_epi8(first);
   const __m256i lasts = _mm256_set1_epi8(last);
   for (std::size_t word = from; word < to; ++word) {
-    std::uint64_t word_ends = 0;
+    std::uint64_t candidates = 0;
     for (int half = 0; half < 2; ++half) {
       const char* end = block + word * kWordBits + half * 32;
       __m256i at = _mm256_cmpeq_epi8(Load32(end - length - 1), quote);
       if (length > 0) {
-        at = _mm256_and_si256(at, _mm256_and_si256(_mm256_cmpeq_epi8(Load32(end - length), firsts),
-                                                   _mm256_cmpeq_epi8(Load32(end - 1), lasts)));
+        at = _mm256_and_si256(at,
+                              _mm256_and_si256(_mm256_cmpeq_epi8(Load32(end - length), firsts),
+                                               _mm256_cmpeq_epi8(Load32(end - 1), lasts)));
       }
-      word_ends |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(at))}
-                   << (half * 32);
+      candidates |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(at))}
+                    << (half * 32);
     }
-    ends[word] = word_ends;
+    stops[word] = irregular[word] | (line_ends[word] & candidates);
   }
 }
 #endif
 
 struct BlockScans {
   ReaderScans kind = ReaderScans::Plain;
-  MapWordsFunction map_words = MapWordsPlain;
-  KeyEndsFunction key_ends = KeyEndsPlain;
+  MapBlockFunction map_block = MapBlockPlain;
+  KeyStopsFunction key_stops = KeyStopsPlain;
 };
 
 // The widest kind the processor has, not wider than `widest`.
 BlockScans ScansUpTo(ReaderScans widest) {
 #if defined(FX_MAP_WITH_AVX2)
-  if (widest == ReaderScans::Avx2 && __builtin_cpu_supports("avx2"))
-    return {ReaderScans::Avx2, MapWordsAvx2, KeyEndsAvx2};
+  if (widest == ReaderScans::Avx2 && __builtin_cpu_supports("avx2") &&
+      __builtin_cpu_supports("popcnt"))
+    return {ReaderScans::Avx2, MapBlockAvx2, KeyStopsAvx2};
 #endif
 #if defined(__SSE2__)
-  if (widest != ReaderScans::Plain) return {ReaderScans::Sse2, MapWordsSse2, KeyEndsSse2};
+  if (widest != ReaderScans::Plain) return {ReaderScans::Sse2, MapBlockSse2, KeyStopsSse2};
 #endif
   return {};
 }
@@ -305,15 +374,6 @@ BlockScans ScansUpTo(ReaderScans widest) {
 BlockScans& Scans() {
   static BlockScans scans = ScansUpTo(ReaderScans::Avx2);
   return scans;
-}
-
-// The set bits of a word (x86-64 without POPCNT would call a library
-// routine for the builtin).
-inline unsigned CountBits(std::uint64_t bits) {
-  bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
-  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<unsigned>((bits * 0x0101010101010101ULL) >> 56);
 }
 
 }  // namespace
@@ -330,7 +390,8 @@ LineFileReader& LineFileReader::operator=(LineFileReader&& other) noexcept {
     block_ = std::move(other.block_);
     line_ends_ = std::move(other.line_ends_);
     irregular_ = std::move(other.irregular_);
-    key_ends_ = std::move(other.key_ends_);
+    end_counts_ = std::move(other.end_counts_);
+    stops_ = std::move(other.stops_);
     mapped_ = other.mapped_;
     key_mapped_ = other.key_mapped_;
     mapped_key_ = std::move(other.mapped_key_);
@@ -363,7 +424,8 @@ void LineFileReader::Close() {
   block_.reset();
   line_ends_.reset();
   irregular_.reset();
-  key_ends_.reset();
+  end_counts_.reset();
+  stops_.reset();
   mapped_ = false;
   key_mapped_ = false;
   block_offset_ += position_;
@@ -478,93 +540,86 @@ DosError LineFileReader::TrySkipTexts(std::uint64_t count) {
   return DosError::None;
 }
 
-// Maps the block for the skips over written lines, 64 bytes a word.
-// line_ends_ has a bit at each quote followed by CR LF. irregular_ has one
-// at each quote that is neither such an end nor the opening quote right
-// after one (3 bytes on), at each that is both, and where an end is not
-// followed by an opening quote. Up to the first irregular bit after an
-// opening quote, the bytes are written lines one after the other, and each
-// end is where one of their items ends.
+// Maps the block for the skips over written lines (MapBlock above).
 bool LineFileReader::MapLines() {
   const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
   if (!line_ends_) {
     const std::size_t capacity = chunk_bytes_ / kWordBits + 2;
     line_ends_.reset(new (std::nothrow) std::uint64_t[capacity]);
     irregular_.reset(new (std::nothrow) std::uint64_t[capacity]);
-    if (!line_ends_ || !irregular_) {
+    end_counts_.reset(new (std::nothrow) std::uint32_t[capacity + 1]);
+    if (!line_ends_ || !irregular_ || !end_counts_) {
       line_ends_.reset();
       irregular_.reset();
+      end_counts_.reset();
       return false;
     }
   }
-  // First the quotes (kept in irregular_ for now) and the ends; a quote
-  // past the data or an end whose LF is not in the block is not one.
-  std::uint64_t* quote_map = irregular_.get();
-  std::uint64_t* end_map = line_ends_.get();
-  Scans().map_words(block_.get(), words, quote_map, end_map);
-  if (words > 0) {
-    quote_map[words - 1] &= BitsBefore(end_, words - 1);
-    for (std::size_t word = words >= 2 ? words - 2 : 0; word < words; ++word)
-      end_map[word] &= BitsBefore(end_ >= 2 ? end_ - 2 : 0, word);
-  }
-  std::uint64_t previous_ends = 0;
-  for (std::size_t word = 0; word < words; ++word) {
-    const std::uint64_t quotes = quote_map[word];
-    const std::uint64_t ends = end_map[word];
-    // Where the opening quotes of the lines after the ends must stand.
-    const std::uint64_t starts = (ends << 3) | (previous_ends >> 61);
-    // irregular_ from here on.
-    quote_map[word] = (quotes ^ (ends | starts)) | (ends & starts);
-    previous_ends = ends;
-  }
+  Scans().map_block(block_.get(), words, end_, line_ends_.get(), irregular_.get(),
+                    end_counts_.get());
   mapped_ = true;
   return true;
+}
+
+// The line ends of the block before `position`.
+std::uint64_t LineFileReader::EndsBefore(std::size_t position) const {
+  const std::size_t word = position / kWordBits;
+  const std::uint64_t below = (std::uint64_t{1} << (position % kWordBits)) - 1;
+  return end_counts_[word] + CountBits(line_ends_[word] & below);
+}
+
+// The position after the block's `number`-th line end (from 1): where the
+// next line starts.
+std::size_t LineFileReader::AfterEnd(std::uint64_t number, std::size_t from_word) const {
+  const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
+  // The word that holds it: end_counts_ grows along the words.
+  const std::uint32_t* counts = end_counts_.get();
+  const std::uint32_t* after =
+      std::lower_bound(counts + from_word + 1, counts + words + 1, number);
+  const std::size_t word = static_cast<std::size_t>(after - counts) - 1;
+  std::uint64_t ends = line_ends_[word];
+  for (std::uint64_t more = number - counts[word]; more > 1; --more) ends &= ends - 1;
+  return word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(ends)) + 3;
 }
 
 // From the opening quote at position_: skips up to `count` written lines in
 // a row by counting their ends in the maps. Returns how many it skipped.
 std::uint64_t LineFileReader::SkipWrittenLines(std::uint64_t count) {
   if (!mapped_ && !MapLines()) return 0;
-  const std::size_t start = position_;
+  const std::size_t first = position_;
   // An opening quote followed by CR LF starts a text that holds them: the
   // rules take that item.
-  if ((line_ends_[start / kWordBits] >> (start % kWordBits)) & 1) return 0;
+  if ((line_ends_[first / kWordBits] >> (first % kWordBits)) & 1) return 0;
   const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
-  const std::size_t from = start + 1;
-  std::uint64_t keep = ~std::uint64_t{0} << (from % kWordBits);
-  std::uint64_t skipped = 0;
-  std::size_t last_end = 0;
-  for (std::size_t word = from / kWordBits; word < words; ++word, keep = ~std::uint64_t{0}) {
-    std::uint64_t ends = line_ends_[word] & keep;
+  const std::uint64_t before = EndsBefore(first);
+  const std::uint64_t wanted = count > UINT64_MAX - before ? UINT64_MAX : before + count;
+  // The ends up to the first irregular bit, or to the word that holds the
+  // last one wanted.
+  std::uint64_t available = end_counts_[words];
+  const std::size_t first_word = (first + 1) / kWordBits;
+  std::uint64_t keep = ~std::uint64_t{0} << ((first + 1) % kWordBits);
+  for (std::size_t word = first_word; word < words; ++word, keep = ~std::uint64_t{0}) {
+    if (end_counts_[word] >= wanted) break;  // the ends wanted are before it
     const std::uint64_t irregular = irregular_[word] & keep;
-    // Only the ends before the first irregular bit are the ends of items.
-    if (irregular != 0) ends &= (irregular & (~irregular + 1)) - 1;
-    const std::uint64_t found = CountBits(ends);
-    if (found >= count - skipped) {
-      for (std::uint64_t more = count - skipped - 1; more > 0; --more) ends &= ends - 1;
-      last_end = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(ends));
-      skipped = count;
+    if (irregular != 0) {
+      available = EndsBefore(word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(irregular)));
       break;
     }
-    if (found > 0) {
-      last_end = word * kWordBits + kWordBits - 1 - static_cast<std::size_t>(__builtin_clzll(ends));
-      skipped += found;
-    }
-    if (irregular != 0) break;
   }
-  // Past the last one's CR LF: the next item starts there.
-  if (skipped > 0) position_ = last_end + 3;
+  const std::uint64_t skipped = std::min(count, available - before);
+  if (skipped > 0) position_ = AfterEnd(before + skipped, first / kWordBits);
   return skipped;
 }
 
-// Maps where written lines that could be `key` end in the block (see
-// KeyEnds), once a block for the key that the look-ups ask for.
-bool LineFileReader::MapKeyEnds(std::string_view key) {
+// Maps, for a look-up of `key`, where the block's written lines could be
+// that key and where its irregular bits are (KeyStops above); once a
+// block for the key it was made for.
+bool LineFileReader::MapKeyStops(std::string_view key) {
   if (key_mapped_ && mapped_key_ == key) return true;
   const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
-  if (!key_ends_) {
-    key_ends_.reset(new (std::nothrow) std::uint64_t[chunk_bytes_ / kWordBits + 2]);
-    if (!key_ends_) return false;
+  if (!stops_) {
+    stops_.reset(new (std::nothrow) std::uint64_t[chunk_bytes_ / kWordBits + 2]);
+    if (!stops_) return false;
   }
   try {
     mapped_key_.assign(key);
@@ -575,22 +630,20 @@ bool LineFileReader::MapKeyEnds(std::string_view key) {
   const char first = length > 0 ? key.front() : '\0';
   const char last = length > 0 ? key.back() : '\0';
   const char* bytes = block_.get();
-  // The words whose scan would look before the block take the bytes one by
-  // one; no line that starts before the block ends in them anyway.
+  // The words whose scan would look before the block take their ends one
+  // by one; a line that ends there and could be the key starts in them.
   const std::size_t scanned_from = std::min(words, (length + 1 + kWordBits - 1) / kWordBits);
   for (std::size_t word = 0; word < scanned_from; ++word) {
-    std::uint64_t ends = 0;
-    for (std::size_t i = 0; i < kWordBits; ++i) {
-      const std::size_t end = word * kWordBits + i;
-      if (end < length + 1) continue;
-      const char* start = bytes + end - length - 1;
-      if (static_cast<std::uint8_t>(*start) != kQuote) continue;
-      if (length > 0 && (start[1] != first || bytes[end - 1] != last)) continue;
-      ends |= std::uint64_t{1} << i;
+    std::uint64_t candidates = 0;
+    for (std::uint64_t bits = line_ends_[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t end = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits));
+      if (end >= length + 1 && MayBeKey(bytes + end, length, first, last))
+        candidates |= bits & (~bits + 1);
     }
-    key_ends_[word] = ends;
+    stops_[word] = irregular_[word] | candidates;
   }
-  Scans().key_ends(bytes, scanned_from, words, length, first, last, key_ends_.get());
+  Scans().key_stops(bytes, scanned_from, words, length, first, last, line_ends_.get(),
+                    irregular_.get(), stops_.get());
   key_mapped_ = true;
   return true;
 }
@@ -601,10 +654,10 @@ bool LineFileReader::MapKeyEnds(std::string_view key) {
 // record whose key line is `key`, and before one it cannot tell. Returns
 // how many it passed.
 //
-// The lines are not taken one by one: the scan looks at 64 bytes at a
-// time for the ends of lines that could be the key (a quote the key's
-// length before, the key's first and last bytes) and counts the line ends
-// on the way, which tells which line of which record a candidate is.
+// The lines are not taken one by one: the scan goes from stop to stop in
+// the block's maps, the irregular bits and the ends of lines that could be
+// the key, and the count of line ends before a candidate tells which line
+// of which record it is.
 std::uint64_t LineFileReader::SkipWrittenRecords(std::size_t lines, std::size_t key_line,
                                                  std::string_view key, std::uint64_t most) {
   if (lines == 0 || key_line >= lines || (!mapped_ && !MapLines())) return 0;
@@ -615,66 +668,39 @@ std::uint64_t LineFileReader::SkipWrittenRecords(std::size_t lines, std::size_t 
   const std::size_t length = key.size();
   // No written line holds a quote: a key with one is no written line.
   const bool key_can_match = key.find(static_cast<char>(kQuote)) == std::string_view::npos &&
-                             length + 3 <= end_ && MapKeyEnds(key);
+                             length + 3 <= end_ && MapKeyStops(key);
+  const std::uint64_t* stops = key_can_match ? stops_.get() : irregular_.get();
+  const std::uint64_t before = EndsBefore(first);
   // The line ends of `most` whole records: no more are passed.
   const std::uint64_t most_ends = most > UINT64_MAX / lines ? UINT64_MAX : most * lines;
+  const std::uint64_t wanted = most_ends > UINT64_MAX - before ? UINT64_MAX : before + most_ends;
 
-  // The ends of the lines after `first`, word by word, up to the first
-  // irregular bit.
-  const std::size_t first_word = (first + 1) / kWordBits;
-  const std::uint64_t first_keep = ~std::uint64_t{0} << ((first + 1) % kWordBits);
-  auto ends_of = [&](std::size_t word) {
-    std::uint64_t ends = line_ends_[word] & (word == first_word ? first_keep : ~std::uint64_t{0});
-    const std::uint64_t irregular =
-        irregular_[word] & (word == first_word ? first_keep : ~std::uint64_t{0});
-    if (irregular != 0) ends &= (irregular & (~irregular + 1)) - 1;
-    return ends;
-  };
-  // Passes `passed` records: the next starts after their last line's end,
-  // found back from the word the scan stopped in.
-  auto pass = [&](std::uint64_t passed, std::size_t word, std::uint64_t counted_before) {
-    const std::uint64_t target = passed * lines;
-    if (target == 0) {
-      position_ = first;
-      return passed;
-    }
-    std::uint64_t ends = ends_of(word);
-    while (target <= counted_before) {
-      ends = ends_of(--word);
-      counted_before -= CountBits(ends);
-    }
-    for (std::uint64_t more = target - counted_before; more > 1; --more) ends &= ends - 1;
-    position_ = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(ends)) + 3;
+  auto pass = [&](std::uint64_t passed) {
+    position_ = passed == 0 ? first : AfterEnd(before + passed * lines, first / kWordBits);
     return passed;
   };
-
-  std::uint64_t counted = 0;  // line ends from `first` before this word
-  std::size_t word = first_word;
-  for (; word < words; ++word) {
-    const std::uint64_t ends = ends_of(word);
-    if (key_can_match) {
-      for (std::uint64_t candidates = ends & key_ends_[word]; candidates != 0;
-           candidates &= candidates - 1) {
-        const unsigned bit = static_cast<unsigned>(__builtin_ctzll(candidates));
-        const std::size_t end = word * kWordBits + bit;
-        const std::size_t start = end - length - 1;  // the line's opening quote
-        if (start < first || std::memcmp(bytes + start + 1, key.data(), length) != 0) continue;
-        // The key, written, quote to quote: which line of which record is it?
-        const std::uint64_t line_number =
-            counted + CountBits(ends & ((std::uint64_t{1} << bit) - 1));
-        if (line_number % lines != key_line) continue;
-        return pass(std::min<std::uint64_t>(line_number / lines, most), word, counted);
+  std::uint64_t available = end_counts_[words];  // up to the first irregular bit
+  const std::size_t first_word = (first + 1) / kWordBits;
+  std::uint64_t keep = ~std::uint64_t{0} << ((first + 1) % kWordBits);
+  for (std::size_t word = first_word; word < words; ++word, keep = ~std::uint64_t{0}) {
+    if (end_counts_[word] >= wanted) break;  // the ends wanted are before it
+    for (std::uint64_t bits = stops[word] & keep; bits != 0; bits &= bits - 1) {
+      const auto bit = static_cast<unsigned>(__builtin_ctzll(bits));
+      const std::size_t at = word * kWordBits + bit;
+      if ((irregular_[word] >> bit) & 1) {
+        available = EndsBefore(at);
+        return pass(std::min((available - before) / lines, most));
       }
+      // A line that may be the key ends here: its text, quote to quote?
+      const std::size_t start = at - length - 1;
+      if (start < first || std::memcmp(bytes + start + 1, key.data(), length) != 0) continue;
+      // Which line of which record is it?
+      const std::uint64_t line_number = EndsBefore(at) - before;
+      if (line_number % lines != key_line) continue;
+      return pass(std::min(line_number / lines, most));
     }
-    const std::uint64_t found = CountBits(ends);
-    const bool irregular =
-        (irregular_[word] & (word == first_word ? first_keep : ~std::uint64_t{0})) != 0;
-    if (counted + found >= most_ends || irregular || word + 1 == words) {
-      return pass(std::min<std::uint64_t>((counted + found) / lines, most), word, counted);
-    }
-    counted += found;
   }
-  return pass(0, word, counted);
+  return pass(std::min((available - before) / lines, most));
 }
 
 DosError LineFileReader::TryFindRecord(std::size_t lines, std::size_t key_line,

@@ -112,10 +112,16 @@ TEST_F(CatalogueFiles, ReadersTrustTheCount) {
   // Two of three records: the third is never read.
   RecordReader reader = RecordReader::Open(quick, 2);
   Record record;
+  EXPECT_EQ(reader.consumed_offset(), 0u);
   EXPECT_TRUE(reader.Next(record));
   EXPECT_TRUE(reader.Next(record));
   EXPECT_EQ(record, TrickyRecord(quick, 2));
   EXPECT_FALSE(reader.Next(record));
+  // The two records end where the third one's lines start.
+  std::uint64_t two_records = 0;
+  for (int i = 1; i <= 2; ++i)
+    for (const std::string& text : TrickyRecord(quick, i)) two_records += TextLine(text).size();
+  EXPECT_EQ(reader.consumed_offset(), two_records);
   reader.Close();
 
   // More records promised than the file holds.
