@@ -224,10 +224,18 @@ class LineFileSource {
 // first. Items of any length are read whole; an item longer than
 // max_item_bytes (by default far beyond any real catalogue line) is
 // "Out of memory", as is a failed allocation.
+//
+// The file is read in blocks of 128 KiB. A line as the system writes it
+// ('"' text '"' CR LF) is found in its block by comparing many bytes at a
+// time, and its text is handed out where it stands; skips and look-ups
+// count such lines in a map of the block (where its quotes and line ends
+// are) instead of taking them one by one. Every other item, and an item
+// across two blocks, is read byte by byte by the rules. A caller that
+// reuses one string or record for its items allocates nothing per item.
 class LineFileReader {
  public:
   static constexpr std::size_t kDefaultMaxItemBytes = std::size_t{256} << 20;
-  static constexpr std::size_t kDefaultChunkBytes = 4096;
+  static constexpr std::size_t kDefaultChunkBytes = std::size_t{128} << 10;
 
   LineFileReader() = default;
   ~LineFileReader();
@@ -251,36 +259,88 @@ class LineFileReader {
   // ("Overflow"). After an error the position is undefined; the caller ends.
   DosError TryReadText(std::string& value);
   DosError TryReadNumber(float& value);
+  // Consumes one text item as TryReadText does, with the same rules, limit
+  // and errors, without keeping its bytes.
+  DosError TrySkipText();
+  // TrySkipText `count` times: the first error ends it. Runs of lines as
+  // the system writes them are skipped by counting their ends, many at a
+  // time, which makes it the fast way over a stretch of the file.
+  DosError TrySkipTexts(std::uint64_t count);
+  // The text item as TryReadText reads it, handed out without a copy where
+  // it can be; the view stays valid until the next request to the reader.
+  DosError TryReadTextView(std::string_view& value);
+
+  // A look-up: reads records of `lines` text items, at most `most` of
+  // them, until one whose line `key_line` equals `key` byte for byte; then
+  // `found` is true and `record` holds that record's texts. `records_read`
+  // counts the records consumed, the one found included; on an error, the
+  // records read whole before the one that failed. The records passed over
+  // are not copied out: where they are lines as the system writes them,
+  // whole records go by at a time.
+  DosError TryFindRecord(std::size_t lines, std::size_t key_line, std::string_view key,
+                         std::uint64_t most, Record& record, std::uint64_t& records_read,
+                         bool& found);
 
   // True when no data is left (the Ctrl-Z or the physical end is next).
   // The catalogue readers never ask: they trust the count.
-  bool AtEndOfData();
+  bool AtEndOfData() { return !Available(); }
 
-  // The byte offset from the source's start of the first byte not yet
-  // consumed: after an item and its separator, where the next item starts.
-  std::uint64_t consumed_offset() const { return dropped_ + position_; }
+  // The offset from the start of the file of the next byte not consumed:
+  // after an item and its separator, where the next item starts.
+  std::uint64_t consumed_offset() const { return block_offset_ + position_; }
 
   void Close();  // also on destruction
   bool is_open() const { return source_ != nullptr; }
 
  private:
-  // The next byte of the data without consuming it; nullopt at the end of
-  // the data or after a read error (kept in read_error_).
-  std::optional<std::uint8_t> Peek();
-  void Advance() { ++position_; }
-  DosError Fill();
+  // A byte of the data is at position_, reading the next block when the
+  // current one is used up; false at the end of the data or after a read
+  // error (kept in read_error_).
+  bool Available() { return position_ < end_ || Fill(); }
+  bool Fill();
   void SkipBlanks();
   void ConsumeSeparator();
+  // A line as the system writes it, whole in the block: its text, the line
+  // consumed. False, consuming nothing, for any other item.
+  bool TakeWrittenLine(const char*& text, std::size_t& length);
+  // The text item into *value, or only consumed when value is null.
+  DosError ReadText(std::string* value);
+  DosError ReadItemByTheRules(std::string* value);
+  // The maps of the block, and the skips that use them: each stops where
+  // the bytes are not written lines and returns what it passed.
+  bool MapLines();
+  std::uint64_t SkipWrittenLines(std::uint64_t count);
+  std::uint64_t SkipWrittenRecords(std::size_t lines, std::size_t key_line, std::string_view key,
+                                   std::uint64_t most);
+  bool MapKeyStops(std::string_view key);
+  std::uint64_t EndsBefore(std::size_t position) const;
+  std::size_t AfterEnd(std::uint64_t number, std::size_t from_word) const;
+  DosError ReadRecordIfKey(std::size_t lines, std::size_t key_line, std::string_view key,
+                           Record& record, bool& matched);
 
   std::unique_ptr<LineFileSource> source_;
   std::size_t chunk_bytes_ = kDefaultChunkBytes;
-  std::string buffer_;            // bytes read; those from position_ on are not yet consumed
-  std::size_t position_ = 0;
-  std::uint64_t dropped_ = 0;     // bytes of the source consumed and dropped from buffer_
-  bool physical_end_ = false;     // the source has no more bytes
-  bool end_of_data_ = false;      // a Ctrl-Z was met
+  // chunk_bytes_ bytes and a padding, allocated at the first read.
+  std::unique_ptr<char[]> block_;
+  // Maps of the block for skipping runs of written lines (MapLines), made
+  // when a skip first needs them.
+  std::unique_ptr<std::uint64_t[]> line_ends_;
+  std::unique_ptr<std::uint64_t[]> irregular_;
+  std::unique_ptr<std::uint32_t[]> end_counts_;
+  bool mapped_ = false;
+  // Where a look-up must stop and look (MapKeyStops), for the key it was
+  // made for.
+  std::unique_ptr<std::uint64_t[]> stops_;
+  bool key_mapped_ = false;
+  std::string mapped_key_;
+  std::size_t position_ = 0;        // the next byte of block_ not yet consumed
+  std::size_t end_ = 0;             // the bytes of block_ that are data
+  std::uint64_t block_offset_ = 0;  // the file offset of block_[0]
+  bool physical_end_ = false;       // the source has no more bytes
+  bool end_of_data_ = false;        // a Ctrl-Z was met: nothing after it is read
   DosError read_error_ = DosError::None;
   std::size_t max_item_bytes_ = kDefaultMaxItemBytes;
+  std::string scratch_;  // a viewed item that is not whole in the block
 };
 
 // Text item. Blanks before the item are skipped. An item that begins with
@@ -301,9 +361,17 @@ std::string ReadTextItem(LineFileReader& file);
 // beyond single precision ends the program with "Overflow".
 float ReadNumberItem(LineFileReader& file);
 
-// The next `lines` items as texts (one record).
+// The next `lines` items as texts (one record). The forms that take a
+// record fill it in place: one record reused for a whole pass keeps its
+// strings' storage, so nothing is allocated per record.
 Record ReadRecord(LineFileReader& file, std::size_t lines);
+void ReadRecord(LineFileReader& file, std::size_t lines, Record& record);
 DosError TryReadRecord(LineFileReader& file, std::size_t lines, Record& record);
+
+// The records that a pass "for i = 1 to count" reads: the whole part of the
+// count, none below 1. A count too large to step through (beyond 2^53)
+// reads until the data runs out.
+std::uint64_t RecordsToRead(double count);
 
 // --- Count files -----------------------------------------------------------
 
@@ -350,10 +418,28 @@ class RecordReader {
   static RecordReader Open(std::string_view data_file, std::size_t lines_per_record, float count);
 
   // Reads the next record into `record`; false, reading nothing, once
-  // `count` records have been read.
+  // `count` records have been read. One record passed to every call keeps
+  // its storage: a whole pass allocates nothing per record.
   bool Next(Record& record);
+  // Reads the next record whatever the count, keeping only its first
+  // `kept` lines in `record` (the others are passed over), and reports an
+  // error instead of ending the program, for a caller that finishes its
+  // screen first.
+  DosError TryNextFirstLines(std::size_t kept, Record& record);
+  // A look-up (LineFileReader::TryFindRecord): reads on to the next record
+  // whose line `key_line` equals `key`, within the count; true with it in
+  // `record`, false when the count's records ran out first.
+  bool NextWithKey(std::size_t key_line, std::string_view key, Record& record);
+  // The same over at most `most` records, whatever the count, reporting an
+  // error instead of ending the program. records_read() counts every record
+  // consumed.
+  DosError TryNextWithKey(std::size_t key_line, std::string_view key, std::uint64_t most,
+                          Record& record, bool& found);
   // Records read so far (the number of the last one read, from 1).
   std::size_t records_read() const { return records_read_; }
+  // Where the last record read ends in the file (LineFileReader's
+  // consumed_offset): 0 before the first.
+  std::uint64_t consumed_offset() const { return file_.consumed_offset(); }
   void Close() { file_.Close(); }
 
  private:

@@ -1,5 +1,8 @@
 // Count files and data files of the catalogues.
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_pair.h"
@@ -85,18 +88,18 @@ namespace {
 // damaged catalogue; then the append goes where it always went).
 std::optional<std::uint64_t> EndOfCountedRecords(std::string_view data_file, float count,
                                                  std::size_t lines_per_record) {
-  if (!(count >= 0) || count != static_cast<float>(static_cast<std::uint64_t>(count))) {
+  // A count that is negative, not whole or beyond any file is a damaged one.
+  constexpr float kMostRecords = 1e15f;
+  if (!(count >= 0) || count > kMostRecords ||
+      count != static_cast<float>(static_cast<std::uint64_t>(count))) {
     return std::nullopt;
   }
   const double items = static_cast<double>(count) * static_cast<double>(lines_per_record);
   if (items == 0) return 0;
   LineFileReader reader = LineFileReader::Open(data_file);
-  std::string item;
-  for (double i = 0; i < items; ++i) {
-    const DosError error = reader.TryReadText(item);
-    if (error == DosError::InputPastEndOfFile) return std::nullopt;
-    if (error != DosError::None) FatalError(error);
-  }
+  const DosError error = reader.TrySkipTexts(static_cast<std::uint64_t>(items));
+  if (error == DosError::InputPastEndOfFile) return std::nullopt;
+  if (error != DosError::None) FatalError(error);
   return reader.consumed_offset();
 }
 
@@ -157,6 +160,36 @@ bool RecordReader::Next(Record& record) {
   if (error != DosError::None) FatalError(error);
   ++records_read_;
   return true;
+}
+
+DosError RecordReader::TryNextFirstLines(std::size_t kept, Record& record) {
+  kept = std::min(kept, lines_per_record_);
+  DosError error = TryReadRecord(file_, kept, record);
+  if (error == DosError::None) error = file_.TrySkipTexts(lines_per_record_ - kept);
+  if (error == DosError::None) ++records_read_;
+  return error;
+}
+
+bool RecordReader::NextWithKey(std::size_t key_line, std::string_view key, Record& record) {
+  // The records Next would still read: while fewer than the count are read.
+  const double count = static_cast<double>(count_);
+  const double read = static_cast<double>(records_read_);
+  if (!(read < count)) return false;
+  const double left = std::ceil(count) - read;
+  const std::uint64_t most = left >= 0x1p63 ? UINT64_MAX : static_cast<std::uint64_t>(left);
+  bool found = false;
+  const DosError error = TryNextWithKey(key_line, key, most, record, found);
+  if (error != DosError::None) FatalError(error);
+  return found;
+}
+
+DosError RecordReader::TryNextWithKey(std::size_t key_line, std::string_view key,
+                                      std::uint64_t most, Record& record, bool& found) {
+  std::uint64_t read = 0;
+  const DosError error =
+      file_.TryFindRecord(lines_per_record_, key_line, key, most, record, read, found);
+  records_read_ += read;
+  return error;
 }
 
 }  // namespace fx

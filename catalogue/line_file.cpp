@@ -299,9 +299,13 @@ float ReadNumberItem(LineFileReader& file) {
 
 Record ReadRecord(LineFileReader& file, std::size_t lines) {
   Record record;
+  ReadRecord(file, lines, record);
+  return record;
+}
+
+void ReadRecord(LineFileReader& file, std::size_t lines, Record& record) {
   DosError error = TryReadRecord(file, lines, record);
   if (error != DosError::None) FatalError(error);
-  return record;
 }
 
 }  // namespace fx

@@ -16,6 +16,13 @@ inline constexpr DosError kNumberOverflow = static_cast<DosError>(6);
 // The value of a number item's text; nullopt when beyond single precision.
 std::optional<float> ParseSpelledNumber(std::string_view spelled);
 
+// How the reader scans its blocks: in plain C++, with SSE2 or with AVX2.
+// All give the same results; the widest that the processor has is used.
+enum class ReaderScans { Plain, Sse2, Avx2 };
+// Makes the reader use the widest kind the processor has up to `widest`
+// (tests run every kind this way); returns the kind now used.
+ReaderScans UseReaderScans(ReaderScans widest);
+
 // Writes the file anew with these bytes, as deleting it and writing it
 // again would, but safely: the bytes go to a temporary file beside it
 // (its staged name, NAME.EXT.FXNEW), flushed to disk and renamed over it,

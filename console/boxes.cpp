@@ -57,12 +57,41 @@ void PokeAttr(int row, int column, std::uint8_t attr, int page) {
   Pc().video().Poke(offset + 1, attr);
 }
 
+namespace {
+
+// A run of cells of one row from `column` on, `count` of them, as PokeCell
+// (or PokeAttr) writes them one by one; past column 80 they run on into the
+// next row, as in the PC's memory.
+void PokeRun(int row, int column, int count, std::optional<std::uint8_t> ch, std::uint8_t attr,
+             int page) {
+  if (count <= 0) return;
+  Video& video = Pc().video();
+  const long columns = video.BiosColumns();
+  long offset = ((static_cast<long>(row) - 1) * columns + (column - 1)) * 2 +
+                static_cast<long>(kPageBytes) * page;
+  // Cells before the start of video memory are dropped.
+  if (offset < 0) {
+    const long skipped = std::min<long>(count, (-offset + 1) / 2);
+    count -= static_cast<int>(skipped);
+    offset += skipped * 2;
+    if (count <= 0) return;
+  }
+  if (ch) {
+    video.FillCells(static_cast<std::size_t>(offset), static_cast<std::size_t>(count), *ch, attr);
+  } else {
+    video.FillAttrs(static_cast<std::size_t>(offset), static_cast<std::size_t>(count), attr);
+  }
+}
+
+}  // namespace
+
 bool MonochromeDisplay() { return (Pc().video().EquipmentWord() & 0x30) == 0x30; }
 
 }  // namespace console_detail
 
 using console_detail::PokeAttr;
 using console_detail::PokeCell;
+using console_detail::PokeRun;
 
 namespace {
 
@@ -92,18 +121,17 @@ std::uint8_t ShadeOf(int attr) { return static_cast<std::uint8_t>(attr & 0xF8); 
 // A frame with a blank interior, every cell in attr.
 void DrawFrame(int top, int left, int bottom, int right, const BoxChars& chars, std::uint8_t attr,
                int page) {
+  const int inside = right - left - 1;
   PokeCell(top, left, chars.top_left, attr, page);
-  for (int column = left + 1; column < right; ++column)
-    PokeCell(top, column, chars.horizontal, attr, page);
+  PokeRun(top, left + 1, inside, chars.horizontal, attr, page);
   PokeCell(top, right, chars.top_right, attr, page);
   for (int row = top + 1; row < bottom; ++row) {
     PokeCell(row, left, chars.vertical, attr, page);
-    for (int column = left + 1; column < right; ++column) PokeCell(row, column, 0x20, attr, page);
+    PokeRun(row, left + 1, inside, 0x20, attr, page);
     PokeCell(row, right, chars.vertical, attr, page);
   }
   PokeCell(bottom, left, chars.bottom_left, attr, page);
-  for (int column = left + 1; column < right; ++column)
-    PokeCell(bottom, column, chars.horizontal, attr, page);
+  PokeRun(bottom, left + 1, inside, chars.horizontal, attr, page);
   PokeCell(bottom, right, chars.bottom_right, attr, page);
 }
 
@@ -129,7 +157,7 @@ int ColorAttr(int fg, int bg) { return static_cast<std::int16_t>(fg + 16 * (bg &
 void ShadeRect(int top, int left, int bottom, int right, int attr, int page) {
   const std::uint8_t shade = ShadeOf(attr);
   for (int row = top; row <= bottom; ++row)
-    for (int column = left; column <= right; ++column) PokeAttr(row, column, shade, page);
+    PokeRun(row, left, right - left + 1, std::nullopt, shade, page);
 }
 
 void DrawBox(int top, int left, int bottom, int right, int style, int box_attr, int shadow_attr,
@@ -138,7 +166,7 @@ void DrawBox(int top, int left, int bottom, int right, int style, int box_attr, 
   const BoxChars& chars = StyleChars(style >= 5 ? style - 4 : style);
   const std::uint8_t shadow = ShadeOf(shadow_attr);
   for (int row = top + 1; row <= bottom + 1; ++row)
-    for (int column = left + 2; column <= right + 2; ++column) PokeAttr(row, column, shadow, page);
+    PokeRun(row, left + 2, right - left + 1, std::nullopt, shadow, page);
   DrawFrame(top, left, bottom, right, chars, LowByte(box_attr), page);
 }
 
@@ -153,8 +181,7 @@ void DrawPanel(int top, int left, int bottom, int right, int divider_count,
   for (std::size_t i = 0; i < dividers; ++i) {
     const int row = divider_rows[i];
     PokeCell(row, left, chars.left_tee, cell_attr, page);
-    for (int column = left + 1; column < right; ++column)
-      PokeCell(row, column, chars.horizontal, cell_attr, page);
+    PokeRun(row, left + 1, right - left - 1, chars.horizontal, cell_attr, page);
     PokeCell(row, right, chars.right_tee, cell_attr, page);
   }
 }

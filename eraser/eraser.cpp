@@ -68,14 +68,10 @@ std::optional<std::size_t> FindRecord(const Catalogue& catalogue, float count,
                                       const std::string& name) {
   RecordReader reader = RecordReader::Open(catalogue, count);
   Record record;
-  while (reader.Next(record)) {
-    if (record.front() == name) {
-      reader.Close();
-      return reader.records_read();
-    }
-  }
+  const bool found = reader.NextWithKey(0, name, record);
   reader.Close();
-  return std::nullopt;
+  if (!found) return std::nullopt;
+  return reader.records_read();
 }
 
 // Deletes the first record with the name. The pair is this program's from

@@ -38,6 +38,27 @@ void Video::Poke(std::size_t offset, std::uint8_t value) {
   Touch();
 }
 
+void Video::FillCells(std::size_t offset, std::size_t count, std::uint8_t ch, std::uint8_t attr) {
+  if (count == 0 || offset >= kTextMemorySize) return;
+  const std::size_t cells = std::min(count, (kTextMemorySize - offset) / 2);
+  std::uint8_t* cell = text_.data() + offset;
+  for (std::size_t k = 0; k < cells; ++k, cell += 2) {
+    cell[0] = ch;
+    cell[1] = attr;
+  }
+  // A cell whose character is the last byte of the memory keeps only that.
+  if (cells < count && offset + 2 * cells < kTextMemorySize) *cell = ch;
+  Touch();
+}
+
+void Video::FillAttrs(std::size_t offset, std::size_t count, std::uint8_t attr) {
+  if (count == 0 || offset + 1 >= kTextMemorySize) return;
+  const std::size_t cells = std::min(count, (kTextMemorySize - offset) / 2);
+  std::uint8_t* cell = text_.data() + offset + 1;
+  for (std::size_t k = 0; k < cells; ++k, cell += 2) *cell = attr;
+  Touch();
+}
+
 std::uint8_t Video::CharAt(int row, int column, int page) const {
   if (row < 1 || column < 1 || column > kColumns || page < 0) return 0;
   return Peek(CellOffset(row, column, page));
@@ -244,11 +265,42 @@ void Video::PrintAt(int row, int column, std::string_view utf8) {
 }
 
 void Video::PrintBytes(std::string_view cp437) {
-  for (const char c : cp437) {
-    if (c == '\n' || c == '\r' || c == '\a')
+  std::size_t i = 0;
+  while (i < cp437.size()) {
+    const char c = cp437[i];
+    if (c == '\n' || c == '\r' || c == '\a') {
       PrintControl(c);
-    else
+      ++i;
+      continue;
+    }
+    CursorPos& at = cursors_[0];
+    if (print_wrap_pending_ || at.row < 1 || at.column < 1 || at.column > kColumns) {
       PrintGlyph(static_cast<std::uint8_t>(c));
+      ++i;
+      continue;
+    }
+    // The glyphs up to the next control or the end of the row, written
+    // straight into the row as PrintGlyph would write them one by one.
+    std::size_t run = 1;
+    const std::size_t room = static_cast<std::size_t>(kColumns - at.column + 1);
+    while (run < room && i + run < cp437.size()) {
+      const char next = cp437[i + run];
+      if (next == '\n' || next == '\r' || next == '\a') break;
+      ++run;
+    }
+    const std::uint8_t attr = TextAttr();
+    std::size_t offset = CellOffset(at.row, at.column);
+    for (std::size_t k = 0; k < run && offset + 1 < kTextMemorySize; ++k, offset += 2) {
+      text_[offset] = static_cast<std::uint8_t>(cp437[i + k]);
+      text_[offset + 1] = attr;
+    }
+    at.column += static_cast<int>(run);
+    if (at.column > kColumns) {
+      at.column = kColumns;
+      print_wrap_pending_ = true;
+    }
+    Touch();
+    i += run;
   }
 }
 

@@ -54,6 +54,11 @@ class Video {
   void WriteCell(int row, int column, std::uint8_t ch, std::uint8_t attr, int page = 0);
   void WriteAttr(int row, int column, std::uint8_t attr, int page = 0);
   const std::array<std::uint8_t, kTextMemorySize>& TextMemory() const { return text_; }
+  // `count` cells from the cell at `offset` (its character byte), as Poke
+  // would write them one by one: characters and attributes, or attributes
+  // alone. Cells past the end of the memory are dropped.
+  void FillCells(std::size_t offset, std::size_t count, std::uint8_t ch, std::uint8_t attr);
+  void FillAttrs(std::size_t offset, std::size_t count, std::uint8_t attr);
 
   // Setting a mode clears the screen (text cells to blank on attribute 07h,
   // graphics to colour 0) and homes the cursor.

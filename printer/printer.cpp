@@ -117,9 +117,8 @@ Next NameQuestion(SectionVisit& visit) {
   }
 
   Record record;
-  bool found = false;
   RecordReader reader = RecordReader::Open(visit.catalogue, ReadRecordCount(visit.catalogue));
-  while (!found && reader.Next(record)) found = record.front() == name;
+  const bool found = reader.NextWithKey(0, name, record);
   reader.Close();
   if (!found) {
     DrawPrinterQuestionsBox();

@@ -1,12 +1,15 @@
 // FXQUERY's listings: the names of all records of a catalogue, or of those
 // whose key line equals a typed text, 11 a page in the records panel, with
 // row 45 of the messages box for the prompt, the answer and the messages.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "catalogue/catalogue.h"
 #include "console/console.h"
+#include "platform/cp437.h"
 #include "platform/machine.h"
+#include "platform/program.h"
 #include "platform/video.h"
 #include "query/advanced_viewer.h"
 
@@ -36,10 +39,23 @@ constexpr std::size_t kNameLine = 0;  // the first line of every record
 constexpr int kEscResult = 0;
 
 constexpr std::string_view kNoRecords = " No existe ningún registro en este organizador ";
+// The texts written while a listing runs, in code page 437 from the start.
+constexpr Cp437Literal kPageChangePrompt(" Pulse una tecla, para siguente pagina... ");
+constexpr Cp437Literal kPageLineText(" Página ");
+constexpr Cp437Literal kProgressText(" Viendo");
+constexpr Cp437Literal kProgressNamesOf(" Nombres de");
+constexpr Cp437Literal kProgressRecords(" Registros.");
 
 void PrintIn(int colour, int row, int column, std::string_view utf8) {
   Color(colour);
   PrintAt(row, column, utf8);
+}
+
+void PrintBytesIn(int colour, int row, int column, std::string_view cp437) {
+  Color(colour);
+  Video& video = Pc().video();
+  video.Locate(row, column);
+  video.PrintBytes(cp437);
 }
 
 // Where the next name goes and which page is shown. A page changes right
@@ -47,21 +63,19 @@ void PrintIn(int colour, int row, int column, std::string_view utf8) {
 // key and the panel is drawn again, empty.
 class NamePages {
  public:
-  void Write(std::string_view name_cp437) {
-    Color(kNameColour);
-    Pc().video().Locate(row_, kNameColumn);
-    Pc().video().PrintBytes(name_cp437);
+  // Writes the name in the next slot; true when that filled the page, whose
+  // change (NextPage) is then due.
+  bool Write(std::string_view name_cp437) {
+    PrintBytesIn(kNameColour, row_, kNameColumn, name_cp437);
     row_ += 3;
-    if (row_ > kLastNameRow) NextPage();
+    return row_ > kLastNameRow;
   }
 
-  void WritePageLine(int colour) const { PrintIn(colour, 40, 62, " Página " + NumberText(page_)); }
-
- private:
   void NextPage() {
     row_ = kFirstNameRow;
     ++page_;
-    PrintIn(21, 38, 28, " Pulse una tecla, para siguente pagina... ");
+    page_line_ = std::string(kPageLineText.view()) + NumberText(page_);
+    PrintBytesIn(21, 38, 28, kPageChangePrompt.view());
     // Any key, not looked at; a cursor or function key is read whole, since a
     // scan code left behind would turn the next page unseen or pass for a
     // menu letter (Down's is P).
@@ -69,8 +83,12 @@ class NamePages {
     DrawRecordsPanel();
   }
 
+  void WritePageLine(int colour) const { PrintBytesIn(colour, 40, 62, page_line_); }
+
+ private:
   int row_ = kFirstNameRow;
   double page_ = 0;
+  std::string page_line_ = std::string(kPageLineText.view()) + NumberText(0);
 };
 
 void ShowNoRecords() { PrintIn(13, kMessageRow, 15, kNoRecords); }
@@ -98,9 +116,14 @@ double CountMatches(const Catalogue& catalogue, float count, const NameSearch& s
   RecordReader data = RecordReader::Open(catalogue, count);
   Record record;
   double matches = 0;
-  for (double i = 1; i <= count; ++i) {
-    data.Next(record);
-    if (record[search.key_line] == text) ++matches;
+  const std::uint64_t total = RecordsToRead(count);
+  while (data.records_read() < total) {
+    bool found = false;
+    const DosError error =
+        data.TryNextWithKey(search.key_line, text, total - data.records_read(), record, found);
+    if (error != DosError::None) FatalError(error);
+    if (!found) break;
+    ++matches;
   }
   return matches;
 }
@@ -213,18 +236,46 @@ void ListMatchingNames(const NameSearch& search) {
     return;
   }
 
-  const std::string count_line = " Hay " + NumberText(matches) + std::string(search.count_text);
+  const std::string count_line =
+      Utf8ToCp437(" Hay " + NumberText(matches) + std::string(search.count_text));
+  // Before each record is read: the messages box again for the members that
+  // draw it, and the match count line.
+  auto before_each_record = [&] {
+    if (search.redraw_box_before_each_record) DrawQueryMessagesBox();
+    PrintBytesIn(kPromptColour, kMessageRow, kPromptColumn, count_line);
+  };
+  const int unlisted_page_line_colour =
+      search.page_line_colour == PageLineColour::Always15 ? 15 : kPromptColour;
+
+  // A record that is not listed draws exactly what the one before it drew
+  // when that one was not listed either: such runs go by in the reader, and
+  // their drawing is done once, which leaves the screen as the record by
+  // record drawing does at every key wait and at the end.
   RecordReader data = RecordReader::Open(catalogue, count);
   Record record;
   NamePages pages;
-  for (double i = 1; i <= count; ++i) {
-    if (search.redraw_box_before_each_record) DrawQueryMessagesBox();
-    PrintIn(kPromptColour, kMessageRow, kPromptColumn, count_line);
-    data.Next(record);
-    const bool listed = record[search.key_line] == text;
-    if (listed) pages.Write(record[kNameLine]);
-    const bool bright = listed || search.page_line_colour == PageLineColour::Always15;
-    pages.WritePageLine(bright ? 15 : kPromptColour);
+  const std::uint64_t total = RecordsToRead(count);
+  bool unlisted_drawn = false;  // the last drawing on the screen is an unlisted record's
+  while (data.records_read() < total) {
+    const std::size_t read_before = data.records_read();
+    bool found = false;
+    const DosError error =
+        data.TryNextWithKey(search.key_line, text, total - read_before, record, found);
+    const std::size_t passed = data.records_read() - read_before - (found ? 1 : 0);
+    if (passed > 0 && !unlisted_drawn) {
+      before_each_record();
+      pages.WritePageLine(unlisted_page_line_colour);
+      unlisted_drawn = true;
+    }
+    if (error != DosError::None) {
+      before_each_record();  // for the record that could not be read
+      FatalError(error);
+    }
+    if (!found) break;
+    before_each_record();
+    if (pages.Write(record[kNameLine])) pages.NextPage();
+    pages.WritePageLine(15);
+    unlisted_drawn = false;
   }
   data.Close();
   if (search.redraw_box_after_listing) DrawQueryMessagesBox();
@@ -239,16 +290,38 @@ void ListAllNames(CatalogueId id) {
     ShowNoRecords();
     return;
   }
+  // The progress line is written for the record being listed; it is drawn
+  // where it can be seen (at a page change, at an error and at the end), and
+  // the page line once a page, as neither changes in between.
+  const std::string count_part = std::string(kProgressNamesOf.view()) + NumberText(count) +
+                                 std::string(kProgressRecords.view());
+  auto show_progress = [&](std::uint64_t record_number) {
+    PrintBytesIn(kPromptColour, kMessageRow, kPromptColumn,
+                 std::string(kProgressText.view()) +
+                     NumberText(static_cast<double>(record_number)) + count_part);
+  };
   RecordReader data = RecordReader::Open(catalogue, count);
   Record record;
   NamePages pages;
-  for (double i = 1; i <= count; ++i) {
-    PrintIn(kPromptColour, kMessageRow, kPromptColumn,
-            " Viendo" + NumberText(i) + " Nombres de" + NumberText(count) + " Registros.");
-    data.Next(record);
-    pages.Write(record[kNameLine]);
-    pages.WritePageLine(15);
+  const std::uint64_t total = RecordsToRead(count);
+  bool page_line_drawn = false;
+  for (std::uint64_t number = 1; number <= total; ++number) {
+    const DosError error = data.TryNextFirstLines(kNameLine + 1, record);
+    if (error != DosError::None) {
+      show_progress(number);
+      FatalError(error);
+    }
+    if (pages.Write(record[kNameLine])) {
+      show_progress(number);
+      pages.NextPage();
+      page_line_drawn = false;
+    }
+    if (!page_line_drawn) {
+      pages.WritePageLine(15);
+      page_line_drawn = true;
+    }
   }
+  if (total > 0) show_progress(total);
   data.Close();
   DrawQueryMessagesBox();
 }

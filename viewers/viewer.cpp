@@ -1,5 +1,6 @@
 #include "viewers/viewer.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "console/console.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/program.h"
 #include "platform/video.h"
 
 namespace fx {
@@ -56,13 +58,16 @@ Next LookUp(const ViewerLayout& layout, const std::string& name) {
   const float count = ReadRecordCount(layout.screen.count_file);
   if (!(count > 0)) return NoData(layout);
   LineFileReader data = LineFileReader::Open(layout.data_file);
-  for (double i = 1; i <= count; ++i) {
-    const Record record = ReadRecord(data, layout.lines_per_record);
-    if (record.front() == name) {
-      data.Close();
-      ShowRecordValues(layout, record);
-      return AskToGoOn(layout.continue_question);
-    }
+  Record record;
+  std::uint64_t records_read = 0;
+  bool found = false;
+  const DosError error = data.TryFindRecord(layout.lines_per_record, 0, name, RecordsToRead(count),
+                                            record, records_read, found);
+  if (error != DosError::None) FatalError(error);
+  if (found) {
+    data.Close();
+    ShowRecordValues(layout, record);
+    return AskToGoOn(layout.continue_question);
   }
   data.Close();
   PrintMessage(layout.not_found);
@@ -138,13 +143,14 @@ void RedrawRecordArea(const ViewerLayout& layout) {
 
 double ListRecords(const ViewerLayout& layout, float count) {
   LineFileReader data = LineFileReader::Open(layout.data_file);
+  Record record;
   double records_shown = 0;
   for (double i = 1; i <= count; ++i) {
     const FormText& header = layout.listing_header;
     Color(header.colour);
     PrintAt(header.row, header.column,
             std::string(header.text) + NumberText(i) + "de" + NumberText(count));
-    const Record record = ReadRecord(data, layout.lines_per_record);
+    ReadRecord(data, layout.lines_per_record, record);
     ShowRecordValues(layout, record);
     PrintMessage(layout.key_prompt);
     Pc().ReadKey();

@@ -2,9 +2,12 @@
 // as texts and numbers, must end in an item error without a crash, without
 // a value made of bytes past the end of the data, without a request that
 // consumes nothing, and with the same items whatever the size of the reads.
+// The fast ways over the same bytes (skipping runs of texts, looking a
+// record up) must consume exactly what reading text by text does.
 //
-// The first input byte picks the read size, the second which requests are
-// numbers; the rest is the file.
+// The first input byte picks the read size and the kind of block scan
+// (plain, SSE2, AVX2), the second which requests are numbers (and the shape
+// of the look-up); the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,17 +71,72 @@ bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b) {
   return true;
 }
 
+// Skipping `count` texts at once against reading them one by one.
+void CheckSkips(const std::string& bytes, std::size_t chunk_bytes, std::uint64_t count) {
+  fx::LineFileReader reading = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
+  fx::LineFileReader skipping = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
+  fx::DosError error = fx::DosError::None;
+  for (std::uint64_t i = 0; i < count && error == fx::DosError::None; ++i) {
+    std::string ignored;
+    error = reading.TryReadText(ignored);
+  }
+  Check(skipping.TrySkipTexts(count) == error);
+  if (error == fx::DosError::None) Check(skipping.consumed_offset() == reading.consumed_offset());
+}
+
+// A look-up for the file's first text against records read text by text.
+void CheckLookUp(const std::string& bytes, std::size_t chunk_bytes, std::uint8_t shape) {
+  const std::size_t lines = 1 + shape % 5;
+  const std::size_t key_line = (shape / 5) % lines;
+  const std::uint64_t most = 1 + shape % 7;
+  std::string key;
+  fx::LineFileReader first = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
+  if (first.TryReadText(key) != fx::DosError::None) key = "none";
+
+  fx::LineFileReader by_text = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
+  fx::DosError want_error = fx::DosError::None;
+  std::uint64_t want_read = 0;
+  bool want_found = false;
+  fx::Record want_record(lines);
+  while (want_read < most && !want_found && want_error == fx::DosError::None) {
+    for (std::string& text : want_record) {
+      want_error = by_text.TryReadText(text);
+      if (want_error != fx::DosError::None) break;
+    }
+    if (want_error != fx::DosError::None) break;
+    ++want_read;
+    want_found = want_record[key_line] == key;
+  }
+
+  fx::LineFileReader finding = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
+  fx::Record record;
+  std::uint64_t read = 0;
+  bool found = false;
+  Check(finding.TryFindRecord(lines, key_line, key, most, record, read, found) == want_error);
+  Check(read == want_read);
+  if (want_error != fx::DosError::None) return;
+  Check(found == want_found);
+  if (found) Check(record == want_record);
+  Check(finding.consumed_offset() == by_text.consumed_offset());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t chunk_bytes = 1 + (data[0] & 0x0F);
+  fx::UseReaderScans(static_cast<fx::ReaderScans>((data[0] >> 4) % 3));
   const std::uint8_t kinds = data[1];
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
   const std::vector<Item> small_reads = ReadAll(bytes, chunk_bytes, kinds);
   const std::vector<Item> whole = ReadAll(bytes, 1 << 16, kinds);
   Check(SameItems(small_reads, whole));
+
+  CheckSkips(bytes, chunk_bytes, 1 + kinds % 16);
+  CheckSkips(bytes, 1 << 16, 1 + kinds % 16);
+  CheckLookUp(bytes, chunk_bytes, kinds);
+  CheckLookUp(bytes, 1 << 16, kinds);
 
   // Spelled numbers on their own: no crash, never NaN.
   auto number = fx::ParseSpelledNumber(bytes);

@@ -112,10 +112,16 @@ TEST_F(CatalogueFiles, ReadersTrustTheCount) {
   // Two of three records: the third is never read.
   RecordReader reader = RecordReader::Open(quick, 2);
   Record record;
+  EXPECT_EQ(reader.consumed_offset(), 0u);
   EXPECT_TRUE(reader.Next(record));
   EXPECT_TRUE(reader.Next(record));
   EXPECT_EQ(record, TrickyRecord(quick, 2));
   EXPECT_FALSE(reader.Next(record));
+  // The two records end where the third one's lines start.
+  std::uint64_t two_records = 0;
+  for (int i = 1; i <= 2; ++i)
+    for (const std::string& text : TrickyRecord(quick, i)) two_records += TextLine(text).size();
+  EXPECT_EQ(reader.consumed_offset(), two_records);
   reader.Close();
 
   // More records promised than the file holds.
@@ -124,6 +130,47 @@ TEST_F(CatalogueFiles, ReadersTrustTheCount) {
     Record any;
     while (short_reader.Next(any)) {
     }
+  });
+  EXPECT_NE(screen.find("Input past end of file in module CATTEST"), std::string::npos) << screen;
+}
+
+TEST_F(CatalogueFiles, LookUpsReadOnToTheRecordWithTheKeyWithinTheCount) {
+  const Catalogue& quick = CatalogueFor(CatalogueId::QuickDisks);
+  for (int i = 1; i <= 4; ++i) AppendRecord(quick, TrickyRecord(quick, i));
+  const std::string third = TrickyRecord(quick, 3).front();
+  struct Case {
+    float count;
+    std::string key;
+    bool found;
+    std::size_t records_read;  // after the look-up
+  };
+  const std::vector<Case> cases = {
+      {4, third, true, 3},
+      {2, third, false, 2},    // the count is trusted: the third is never read
+      {2.5F, third, true, 3},  // as Next reads: while fewer than the count
+      {4, "NOMBRE 9", false, 4},
+      {0, TrickyRecord(quick, 1).front(), false, 0},
+  };
+  for (const Case& c : cases) {
+    RecordReader reader = RecordReader::Open(quick, c.count);
+    Record record;
+    EXPECT_EQ(reader.NextWithKey(0, c.key, record), c.found) << c.key << " count " << c.count;
+    EXPECT_EQ(reader.records_read(), c.records_read) << c.key << " count " << c.count;
+    if (c.found) {
+      EXPECT_EQ(record, TrickyRecord(quick, 3)) << c.key;
+    }
+    // The records after it are read on as usual, up to the count.
+    EXPECT_EQ(reader.Next(record), c.records_read < c.count) << c.key << " count " << c.count;
+    if (c.found && c.records_read < c.count) {
+      EXPECT_EQ(record, TrickyRecord(quick, 4));
+    }
+  }
+
+  // More records promised than the file holds.
+  const std::string screen = RunForScreen([&] {
+    RecordReader short_reader = RecordReader::Open(quick, 6);
+    Record any;
+    short_reader.NextWithKey(0, "NOMBRE 9", any);
   });
   EXPECT_NE(screen.find("Input past end of file in module CATTEST"), std::string::npos) << screen;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,18 @@ struct ReadCase {
 
 void RunReadCases(const std::vector<ReadCase>& cases) {
   // Every case also with the file's bytes arriving one, two and three at a
-  // time, so that no rule depends on where a read ends.
+  // time, so that no rule depends on where a read ends. Beside the reader
+  // that reads each text, one views it and one skips it: all three must
+  // give the same texts and errors and stand at the same offset after each
+  // request.
   for (std::size_t chunk : {std::size_t{4096}, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
     for (const ReadCase& c : cases) {
-      LineFileReader reader =
-          LineFileReader::FromBytes(c.bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+      auto open = [&] {
+        return LineFileReader::FromBytes(c.bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+      };
+      LineFileReader reader = open();
+      LineFileReader viewer = open();
+      LineFileReader skipper = open();
       for (std::size_t i = 0; i < c.requests.size(); ++i) {
         const Request& want = c.requests[i];
         const std::string where = c.name + " [" + Printable(c.bytes) + "] request " +
@@ -92,8 +100,14 @@ void RunReadCases(const std::vector<ReadCase>& cases) {
           std::string value;
           DosError error = reader.TryReadText(value);
           EXPECT_EQ(error, want.error) << where;
+          std::string_view view;
+          EXPECT_EQ(viewer.TryReadTextView(view), want.error) << where << " (viewed)";
+          EXPECT_EQ(skipper.TrySkipText(), want.error) << where << " (skipped)";
           if (want.error == DosError::None) {
             EXPECT_EQ(Printable(value), Printable(want.text)) << where;
+            EXPECT_EQ(Printable(view), Printable(want.text)) << where << " (viewed)";
+            EXPECT_EQ(viewer.consumed_offset(), reader.consumed_offset()) << where;
+            EXPECT_EQ(skipper.consumed_offset(), reader.consumed_offset()) << where;
           }
         } else {
           float value = -1;
@@ -102,6 +116,9 @@ void RunReadCases(const std::vector<ReadCase>& cases) {
           if (want.error == DosError::None) {
             EXPECT_EQ(value, want.number) << where;
           }
+          float ignored = 0;
+          viewer.TryReadNumber(ignored);
+          skipper.TryReadNumber(ignored);
         }
         if (want.error != DosError::None) break;
       }
@@ -233,6 +250,246 @@ TEST(LineFileRead, AnItemBeyondTheMemoryLimitIsOutOfMemory) {
   std::string value;
   EXPECT_EQ(reader.TryReadText(value), DosError::None);
   EXPECT_EQ(value, long_text);
+}
+
+TEST(LineFileRead, ConsumedOffsetIsWhereTheNextItemStarts) {
+  const std::string bytes = "\"AB\"\r\n\"\"\r\n  x , y\r\n\"z\"\x1A\"rest\"";
+  struct Step {
+    std::string text;
+    std::uint64_t offset;  // after the item and its separator
+  };
+  const std::vector<Step> steps = {{"AB", 6}, {"", 10}, {"x", 15}, {"y", 19}, {"z", 22}};
+  for (std::size_t chunk : {std::size_t{4096}, std::size_t{1}, std::size_t{5}}) {
+    LineFileReader reader =
+        LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+    EXPECT_EQ(reader.consumed_offset(), 0u);
+    for (const Step& step : steps) {
+      std::string value;
+      ASSERT_EQ(reader.TryReadText(value), DosError::None) << step.text << " chunk " << chunk;
+      EXPECT_EQ(value, step.text) << "chunk " << chunk;
+      EXPECT_EQ(reader.consumed_offset(), step.offset) << step.text << " chunk " << chunk;
+    }
+    // Nothing after the Ctrl-Z is data.
+    EXPECT_EQ(reader.TrySkipText(), DosError::InputPastEndOfFile) << "chunk " << chunk;
+  }
+}
+
+// Byte strings made of what matters to the item rules, in every mix: the
+// fast ways of reading (skipping runs of items, looking records up) must
+// consume exactly what reading the items one by one does.
+class RuleBytes {
+ public:
+  explicit RuleBytes(std::uint32_t seed) : state_(seed) {}
+  std::string Next() {
+    // Mostly written lines, with the pieces that break them in between.
+    static constexpr std::string_view kWritten[] = {"\"A\"\r\n", "\"BC\"\r\n", "\"\"\r\n",
+                                                    "\"LONG LINE OF TEXT, 40 BYTES........\"\r\n"};
+    static constexpr std::string_view kOthers[] = {
+        "\"",   "\r\n",     "\r", "\n", ",", " ", "x", "\"a\r\nb\"\r\n", "\"\r\nb\"\r\n",
+        "\x1A", "\"q\"  ,", "\t"};
+    std::string bytes;
+    const std::uint32_t pieces = Random() % 40;
+    for (std::uint32_t i = 0; i < pieces; ++i) {
+      const std::uint32_t pick = Random() % 32;
+      bytes +=
+          pick < 24 ? kWritten[pick % std::size(kWritten)] : kOthers[Random() % std::size(kOthers)];
+    }
+    return bytes;
+  }
+  std::uint32_t Random() {
+    state_ = state_ * 1103515245u + 12345u;
+    return state_ >> 8;
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+// What TryFindRecord must give, read one text at a time.
+struct FoundRecord {
+  DosError error = DosError::None;
+  std::uint64_t records_read = 0;
+  bool found = false;
+  Record record;
+  std::uint64_t offset = 0;
+};
+
+FoundRecord FindByEachText(LineFileReader& reader, std::size_t lines, std::size_t key_line,
+                           std::string_view key, std::uint64_t most) {
+  FoundRecord result;
+  for (; result.records_read < most;) {
+    Record record(lines);
+    for (std::string& text : record) {
+      result.error = reader.TryReadText(text);
+      if (result.error != DosError::None) return result;
+    }
+    ++result.records_read;
+    if (record[key_line] == key) {
+      result.found = true;
+      result.record = record;
+      break;
+    }
+  }
+  result.offset = reader.consumed_offset();
+  return result;
+}
+
+// Every kind of block scan the processor has, each in turn, then the
+// widest again.
+class EachReaderScan {
+ public:
+  ~EachReaderScan() { UseReaderScans(ReaderScans::Avx2); }
+  std::vector<ReaderScans> Kinds() const {
+    return {ReaderScans::Plain, ReaderScans::Sse2, ReaderScans::Avx2};
+  }
+};
+
+TEST(LineFileRead, FastWaysConsumeWhatTheRulesDo) {
+  EachReaderScan scans;
+  for (ReaderScans kind : scans.Kinds()) {
+    const ReaderScans used = UseReaderScans(kind);
+    RuleBytes maker(7);
+    for (int round = 0; round < 3000; ++round) {
+      const std::string bytes = maker.Next();
+      const std::size_t chunk = round % 3 == 0 ? 4096 : 1 + maker.Random() % 70;
+      const std::string where = "[" + Printable(bytes) + "] chunk " + std::to_string(chunk);
+      auto open = [&] {
+        return LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+      };
+
+      // A run of skips against the same count of reads.
+      const std::uint64_t count = 1 + maker.Random() % 12;
+      LineFileReader reading = open();
+      LineFileReader skipping = open();
+      DosError read_error = DosError::None;
+      for (std::uint64_t i = 0; i < count && read_error == DosError::None; ++i) {
+        std::string ignored;
+        read_error = reading.TryReadText(ignored);
+      }
+      EXPECT_EQ(skipping.TrySkipTexts(count), read_error) << where << " count " << count;
+      if (read_error == DosError::None) {
+        EXPECT_EQ(skipping.consumed_offset(), reading.consumed_offset()) << where;
+      }
+
+      // A look-up against records read one text at a time. The key is one of
+      // the file's own texts, or one it does not hold.
+      const std::size_t lines = 1 + maker.Random() % 5;
+      const std::size_t key_line = maker.Random() % lines;
+      const std::uint64_t most = 1 + maker.Random() % 10;
+      std::string key = maker.Random() % 4 == 0 ? "NONE" : "";
+      if (key.empty()) {
+        LineFileReader texts = open();
+        const std::uint32_t skip = maker.Random() % 8;
+        for (std::uint32_t i = 0; i <= skip; ++i)
+          if (texts.TryReadText(key) != DosError::None) break;
+      }
+      LineFileReader by_text = open();
+      const FoundRecord want = FindByEachText(by_text, lines, key_line, key, most);
+      LineFileReader finding = open();
+      FoundRecord got;
+      Record record;
+      got.error =
+          finding.TryFindRecord(lines, key_line, key, most, record, got.records_read, got.found);
+      const std::string look = where + " lines " + std::to_string(lines) + " key line " +
+                               std::to_string(key_line) + " key [" + Printable(key) + "] most " +
+                               std::to_string(most);
+      ASSERT_EQ(got.error, want.error) << look;
+      EXPECT_EQ(got.records_read, want.records_read) << look;
+      if (want.error != DosError::None) continue;
+      ASSERT_EQ(got.found, want.found) << look;
+      if (want.found) {
+        EXPECT_EQ(record, want.record) << look;
+      }
+      EXPECT_EQ(finding.consumed_offset(), want.offset)
+          << look << " scans " << static_cast<int>(used);
+    }
+  }
+}
+
+TEST(LineFileRead, LookUpsOverManyWrittenRecordsAcrossBlocks) {
+  EachReaderScan scans;
+  for (ReaderScans kind : scans.Kinds()) {
+    UseReaderScans(kind);
+    // Written records of three lines, read in blocks that cut them anywhere.
+    std::string bytes;
+    for (int i = 0; i < 2000; ++i) {
+      bytes += TextLine("NAME " + std::to_string(i));
+      bytes += TextLine(i % 7 == 0 ? "seven" : "other");
+      bytes += TextLine(std::string(static_cast<std::size_t>(i % 50), '.'));
+    }
+    struct Case {
+      std::size_t key_line;
+      std::string key;
+      std::uint64_t most;
+      bool found;
+      std::uint64_t records_read;
+    };
+    const std::vector<Case> cases = {
+        {0, "NAME 1999", 2000, true, 2000},
+        {0, "NAME 1999", 1999, false, 1999},  // beyond the records asked for
+        {0, "NAME 0", 2000, true, 1},
+        {1, "seven", 2000, true, 1},
+        {0, "NAME 20000", 2000, false, 2000},
+        {2, std::string(49, '.'), 2000, true, 50},
+        {0, "NAME 1999", 2001, true, 2000},
+    };
+    for (std::size_t chunk : {std::size_t{65536}, std::size_t{4096}, std::size_t{100},
+                              std::size_t{61}, std::size_t{7}}) {
+      for (const Case& c : cases) {
+        LineFileReader reader =
+            LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+        Record record;
+        std::uint64_t records_read = 0;
+        bool found = false;
+        const std::string where =
+            c.key + " most " + std::to_string(c.most) + " chunk " + std::to_string(chunk);
+        ASSERT_EQ(reader.TryFindRecord(3, c.key_line, c.key, c.most, record, records_read, found),
+                  DosError::None)
+            << where;
+        EXPECT_EQ(found, c.found) << where;
+        EXPECT_EQ(records_read, c.records_read) << where;
+        if (found) {
+          EXPECT_EQ(record[c.key_line], c.key) << where;
+          EXPECT_EQ(record[0], "NAME " + std::to_string(c.records_read - 1)) << where;
+        }
+      }
+      // Asking for one record more than the file holds: the records read
+      // whole are counted, then the data runs out.
+      LineFileReader reader =
+          LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+      Record record;
+      std::uint64_t records_read = 0;
+      bool found = true;
+      EXPECT_EQ(reader.TryFindRecord(3, 0, "NONE", 2001, record, records_read, found),
+                DosError::InputPastEndOfFile);
+      EXPECT_EQ(records_read, 2000u) << "chunk " << chunk;
+      // Skipping every line of the file lands at its end.
+      LineFileReader skipper =
+          LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
+      EXPECT_EQ(skipper.TrySkipTexts(6000), DosError::None) << "chunk " << chunk;
+      EXPECT_EQ(skipper.consumed_offset(), bytes.size()) << "chunk " << chunk;
+      EXPECT_TRUE(skipper.AtEndOfData());
+    }
+  }
+}
+
+TEST(LineFileRead, RecordsToReadAsAForLoopOverTheCount) {
+  struct Case {
+    double count;
+    std::uint64_t records;
+  };
+  const std::vector<Case> cases = {
+      {0, 0},
+      {-3, 0},
+      {0.5, 0},
+      {1, 1},
+      {2.5, 2},
+      {100000, 100000},
+      {9007199254740992.0, UINT64_MAX},
+      {3.4e38, UINT64_MAX},
+      {std::nan(""), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecordsToRead(c.count), c.records) << c.count;
 }
 
 TEST(InputSets, AsTheEditorsBuildThem) {

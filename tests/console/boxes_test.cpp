@@ -87,6 +87,38 @@ TEST(DrawBox, ShadowStripsAndDoubleFrame) {
   }
 }
 
+// Boxes at the edges of the memory: a shadow past column 80 runs on into
+// the next row, as in the PC's memory; cells before the start or past the
+// end of the memory are dropped.
+TEST(DrawBox, AtTheEdgesOfTheMemory) {
+  ConsoleSession session;
+  Video& video = Pc().video();
+  FillPattern();
+  DrawBox(2, 70, 4, 80, 1, 0x1F, 0x70, 0);
+  EXPECT_EQ(CellBytes(2, 70, 11), "\xDA" + std::string(9, '\xC4') + "\xBF");
+  // The shadow's columns 81 and 82 of rows 3 to 5 are columns 1 and 2 of
+  // rows 4 to 6; the frame of row 4 is drawn after it.
+  for (int row = 4; row <= 6; ++row) {
+    EXPECT_EQ(video.AttrAt(row, 1), 0x70u) << row;
+    EXPECT_EQ(video.AttrAt(row, 2), 0x70u) << row;
+    EXPECT_EQ(video.AttrAt(row, 3), 0x5Au) << row;
+  }
+  EXPECT_EQ(video.AttrAt(5, 72), 0x70u);  // the bottom strip
+  EXPECT_EQ(video.AttrAt(4, 80), 0x1Fu);
+
+  // A box from row 0: its top row is before the memory; the rest is drawn.
+  FillPattern();
+  DrawBox(0, 10, 3, 20, 2, 0x1F, 0x70, 0);
+  EXPECT_EQ(CellBytes(1, 10, 11), "\xBA" + std::string(9, ' ') + "\xBA");
+  EXPECT_EQ(CellBytes(3, 10, 11), "\xC8" + std::string(9, '\xCD') + "\xBC");
+  EXPECT_EQ(video.AttrAt(1, 12), 0x1Fu);
+
+  // A shade down to row 400 of page 7 stops at the end of the memory.
+  ShadeRect(1, 1, 400, 80, 0x1F, 7);
+  EXPECT_EQ(video.Peek(kTextMemorySize - 1), 0x18u);
+  EXPECT_EQ(video.Peek(kTextMemorySize - 4096 - 1), 0x07u);  // page 6 is not page 7
+}
+
 TEST(DrawBox, StylesAndShadowAttribute) {
   ConsoleSession session;
   struct Case {

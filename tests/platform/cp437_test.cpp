@@ -65,6 +65,29 @@ TEST(Cp437, SpanishTextsBecomeTheirBytes) {
   }
 }
 
+// Texts converted when the program is compiled are the bytes of the
+// conversion at run time: Spanish letters, box lines, look-alikes, ASCII
+// controls.
+TEST(Cp437, LiteralsConvertedAtCompileTimeMatchTheRunTimeConversion) {
+  static constexpr Cp437Literal kSpanish(" Página ¿Desea continuar en esta sección? ñÑ ª ¡");
+  static constexpr Cp437Literal kBoxes("╔═╗║╚╝─│┌┐└┘░▒▓█");
+  static constexpr Cp437Literal kLookAlikes("β∑Ω∅∊∈");
+  static constexpr Cp437Literal kControls("line\r\n\a");
+  static constexpr Cp437Literal kEmpty("");
+  const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+      {kSpanish.view(), " Página ¿Desea continuar en esta sección? ñÑ ª ¡"},
+      {kBoxes.view(), "╔═╗║╚╝─│┌┐└┘░▒▓█"},
+      {kLookAlikes.view(), "β∑Ω∅∊∈"},
+      {kControls.view(), "line\r\n\a"},
+      {kEmpty.view(), ""},
+  };
+  for (const auto& [bytes, utf8] : cases) {
+    bool ok = false;
+    EXPECT_EQ(bytes, Utf8ToCp437(utf8, &ok)) << utf8;
+    EXPECT_TRUE(ok) << utf8;
+  }
+}
+
 TEST(Cp437, MissingCharactersAreReported) {
   for (const std::string text : {"\u20ac", "\u2026", "\u201cquoted\u201d", "\xc3",
                                  "a\xff"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/presenter.h"
 #include "platform/testing.h"
 
@@ -239,6 +240,50 @@ TEST(Video, PrintingTheLastCellDoesNotScroll) {
   // A full row followed by a line break moves down one row, not two.
   video.PrintAt(10, 1, std::string(80, '-') + "\nz");
   EXPECT_EQ(video.CharAt(11, 1), 'z');
+}
+
+// PrintBytes takes a row's glyphs in one go; it must leave memory, cursor
+// and the pending wrap exactly as printing them one by one does (Print of
+// the same text), at the row's end, the screen's end, around controls and
+// from places outside the screen.
+TEST(Video, PrintBytesAsPrintingGlyphByGlyph) {
+  struct Case {
+    int row, column;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {3, 31, "ARKANOID 0000012"},
+      {3, 75, "0123456789"},                  // past column 80: wraps
+      {7, 80, "xy"},                          // starts on the last column
+      {50, 70, std::string(30, 'z')},         // the end of the screen: scrolls
+      {50, 79, "ab"},                         // the last cell: no scroll yet
+      {10, 1, std::string(80, '-') + "\nz"},  // a full row, then a line break
+      {12, 5, "ab\rcd\ae\nf\x01\x1F\xFF"},    // controls and control-range glyphs
+      {60, 1, "off screen"},                  // memory past the visible rows
+      {205, 70, std::string(40, 'q')},        // past the end of the memory
+      {0, 1, "row 0"},
+      {5, 0, "column 0"},
+      {5, 85, "past column 80"},
+  };
+  for (const Case& c : cases) {
+    Video by_bytes;
+    Video by_glyphs;
+    for (Video* video : {&by_bytes, &by_glyphs}) {
+      video->SetMode(VideoMode::Text80x50);
+      video->SetTextColor(13);
+      video->Locate(c.row, c.column);
+    }
+    by_bytes.PrintBytes(c.bytes);
+    by_glyphs.Print(Cp437ToUtf8Text(c.bytes));
+    // One more glyph shows whether a wrap was pending.
+    by_bytes.PrintBytes("#");
+    by_glyphs.Print("#");
+    const std::string where = std::to_string(c.row) + "," + std::to_string(c.column) + " \"" +
+                              c.bytes.substr(0, 20) + "\"";
+    EXPECT_TRUE(by_bytes.TextMemory() == by_glyphs.TextMemory()) << where;
+    EXPECT_EQ(by_bytes.Cursor(0).row, by_glyphs.Cursor(0).row) << where;
+    EXPECT_EQ(by_bytes.Cursor(0).column, by_glyphs.Cursor(0).column) << where;
+  }
 }
 
 TEST(Video, ClearScreenInTheTextColour) {
