@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -266,6 +267,13 @@ class LineFileReader {
   // the system writes them are skipped by counting their ends, many at a
   // time, which makes it the fast way over a stretch of the file.
   DosError TrySkipTexts(std::uint64_t count);
+  // Reads `count` text items and hands `out` the bytes that writing their
+  // values with WriteTextLine gives, in pieces: lines already written so
+  // pass as they stand in the file, many at a time; any other item (written
+  // by hand, unquoted, across two blocks) is read by the rules and written
+  // anew. An error from `out` stops it and comes back; otherwise the same
+  // errors as TryReadText.
+  DosError TryCopyTexts(std::uint64_t count, const std::function<DosError(std::string_view)>& out);
   // The text item as TryReadText reads it, handed out without a copy where
   // it can be; the view stays valid until the next request to the reader.
   DosError TryReadTextView(std::string_view& value);

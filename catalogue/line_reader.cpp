@@ -540,6 +540,45 @@ DosError LineFileReader::TrySkipTexts(std::uint64_t count) {
   return DosError::None;
 }
 
+DosError LineFileReader::TryCopyTexts(std::uint64_t count,
+                                      const std::function<DosError(std::string_view)>& out) {
+  while (count > 0) {
+    // A written line's bytes are what writing its text gives: '"' text '"'
+    // CR LF, the text holding no quote.
+    const std::size_t start = position_;
+    if (count > 1 && max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
+        static_cast<std::uint8_t>(block_[position_]) == kQuote) {
+      const std::uint64_t skipped = SkipWrittenLines(count);
+      if (skipped > 0) {
+        if (const DosError error = out(std::string_view(block_.get() + start, position_ - start));
+            error != DosError::None) {
+          return error;
+        }
+        count -= skipped;
+        continue;
+      }
+    }
+    const char* text = nullptr;
+    std::size_t length = 0;
+    if (TakeWrittenLine(text, length)) {
+      if (const DosError error = out(std::string_view(block_.get() + start, position_ - start));
+          error != DosError::None) {
+        return error;
+      }
+    } else {
+      if (const DosError error = ReadItemByTheRules(&scratch_); error != DosError::None) {
+        return error;
+      }
+      for (std::string_view piece : {std::string_view("\""), std::string_view(scratch_),
+                                     std::string_view("\"\r\n")}) {
+        if (const DosError error = out(piece); error != DosError::None) return error;
+      }
+    }
+    --count;
+  }
+  return DosError::None;
+}
+
 // Maps the block for the skips over written lines (MapBlock above).
 bool LineFileReader::MapLines() {
   const std::size_t words = (end_ + kWordBits - 1) / kWordBits;

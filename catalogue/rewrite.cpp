@@ -15,44 +15,53 @@ namespace {
 class BlockWriter {
  public:
   explicit BlockWriter(DosFile& file) : file_(file) { block_.reserve(kBlockBytes); }
-  void Add(std::string_view text) {
-    block_ += '"';
-    block_ += text;
-    block_ += "\"\r\n";
-    if (block_.size() >= kBlockBytes) Flush();
+  DosError Add(std::string_view bytes) {
+    if (block_.size() + bytes.size() > kBlockBytes) {
+      if (const DosError error = Flush(); error != DosError::None) return error;
+      // A piece as big as a block goes straight through.
+      if (bytes.size() >= kBlockBytes) return file_.Write(bytes);
+    }
+    block_ += bytes;
+    return DosError::None;
   }
-  void Flush() {
-    if (block_.empty()) return;
-    if (const DosError error = file_.Write(block_); error != DosError::None) FatalError(error);
+  DosError Flush() {
+    if (block_.empty()) return DosError::None;
+    const DosError error = file_.Write(block_);
     block_.clear();
+    return error;
   }
 
  private:
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
   DosFile& file_;
   std::string block_;
 };
+
+void Check(DosError error) {
+  if (error != DosError::None) FatalError(error);
+}
 
 }  // namespace
 
 void RewriteWithoutRecord(PairChange& change, const Catalogue& catalogue, float count,
                           std::size_t number) {
   const DosResult<DosFile*> staged = change.StageData();
-  if (!staged.ok()) FatalError(staged.error);
+  Check(staged.error);
   BlockWriter out(*staged.value);
-  RecordReader reader = RecordReader::Open(catalogue, count);
-  Record record;
-  while (reader.Next(record)) {
-    if (reader.records_read() == number) continue;
-    for (const std::string& text : record) out.Add(text);
-  }
-  reader.Close();
-  out.Flush();
-  if (const DosError error = change.FinishStagedData(); error != DosError::None) FatalError(error);
-  if (const DosError error = change.StageCount(count - 1); error != DosError::None) {
-    FatalError(error);
-  }
-  if (const DosError error = change.Commit(); error != DosError::None) FatalError(error);
+  const auto add = [&out](std::string_view bytes) { return out.Add(bytes); };
+  // The records before it and after it pass as the file holds them (each
+  // line as WriteTextLine writes its text); its own lines are skipped.
+  const std::uint64_t records = RecordsToRead(count);
+  const std::uint64_t lines = catalogue.lines_per_record;
+  LineFileReader data = LineFileReader::Open(catalogue.data_file);
+  Check(data.TryCopyTexts((number - 1) * lines, add));
+  Check(data.TrySkipTexts(lines));
+  Check(data.TryCopyTexts((records - number) * lines, add));
+  data.Close();
+  Check(out.Flush());
+  Check(change.FinishStagedData());
+  Check(change.StageCount(count - 1));
+  Check(change.Commit());
 }
 
 void EraseAllRecords(const Catalogue& catalogue) {

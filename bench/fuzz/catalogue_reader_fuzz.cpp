@@ -71,17 +71,30 @@ bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b) {
   return true;
 }
 
-// Skipping `count` texts at once against reading them one by one.
+// Skipping, and copying, `count` texts at once against reading them one by
+// one: a copy gives the bytes of the texts read written anew.
 void CheckSkips(const std::string& bytes, std::size_t chunk_bytes, std::uint64_t count) {
   fx::LineFileReader reading = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
   fx::LineFileReader skipping = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
+  fx::LineFileReader copying = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
   fx::DosError error = fx::DosError::None;
+  std::string rewritten;
   for (std::uint64_t i = 0; i < count && error == fx::DosError::None; ++i) {
-    std::string ignored;
-    error = reading.TryReadText(ignored);
+    std::string text;
+    error = reading.TryReadText(text);
+    if (error == fx::DosError::None) rewritten += "\"" + text + "\"\r\n";
   }
   Check(skipping.TrySkipTexts(count) == error);
-  if (error == fx::DosError::None) Check(skipping.consumed_offset() == reading.consumed_offset());
+  std::string copied;
+  Check(copying.TryCopyTexts(count, [&copied](std::string_view piece) {
+    copied += piece;
+    return fx::DosError::None;
+  }) == error);
+  if (error == fx::DosError::None) {
+    Check(skipping.consumed_offset() == reading.consumed_offset());
+    Check(copying.consumed_offset() == reading.consumed_offset());
+    Check(copied == rewritten);
+  }
 }
 
 // A look-up for the file's first text against records read text by text.

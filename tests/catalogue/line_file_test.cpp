@@ -357,18 +357,32 @@ TEST(LineFileRead, FastWaysConsumeWhatTheRulesDo) {
         return LineFileReader::FromBytes(bytes, LineFileReader::kDefaultMaxItemBytes, chunk);
       };
 
-      // A run of skips against the same count of reads.
+      // A run of skips, and of copies, against the same count of reads: a
+      // copy gives what writing the texts read gives.
       const std::uint64_t count = 1 + maker.Random() % 12;
       LineFileReader reading = open();
       LineFileReader skipping = open();
+      LineFileReader copying = open();
       DosError read_error = DosError::None;
+      std::string rewritten;
       for (std::uint64_t i = 0; i < count && read_error == DosError::None; ++i) {
-        std::string ignored;
-        read_error = reading.TryReadText(ignored);
+        std::string text;
+        read_error = reading.TryReadText(text);
+        if (read_error == DosError::None) rewritten += TextLine(text);
       }
       EXPECT_EQ(skipping.TrySkipTexts(count), read_error) << where << " count " << count;
+      std::string copied;
+      EXPECT_EQ(copying.TryCopyTexts(count,
+                                     [&copied](std::string_view piece) {
+                                       copied += piece;
+                                       return DosError::None;
+                                     }),
+                read_error)
+          << where << " count " << count;
       if (read_error == DosError::None) {
         EXPECT_EQ(skipping.consumed_offset(), reading.consumed_offset()) << where;
+        EXPECT_EQ(copying.consumed_offset(), reading.consumed_offset()) << where;
+        EXPECT_EQ(Printable(copied), Printable(rewritten)) << where;
       }
 
       // A look-up against records read one text at a time. The key is one of
