@@ -485,7 +485,10 @@ ChildKeyPlace::ChildKeyPlace(ByteSource& source) : source_(source) {
   if (fd_ >= 0) {
     WritePlace(fd_, handed_down);
   } else {
+    // Without a place the child reads the input itself: what was read
+    // ahead of it goes back there first.
     source_.PutFront(handed_down);
+    source_.ReturnReadAhead();
   }
 }
 
@@ -517,8 +520,13 @@ void ReceiveHandedDownKeys(ByteSource& source) {
   g_received_place = fd;
 }
 
+bool UnreadKeysGoBack() { return g_received_place >= 0; }
+
 void HandBackUnreadKeys(ByteSource& source) {
-  if (g_received_place < 0) return;
+  if (g_received_place < 0) {
+    source.ReturnReadAhead();
+    return;
+  }
   WritePlace(g_received_place, source.TakeBuffered());
   close(g_received_place);
   g_received_place = -1;

@@ -44,6 +44,9 @@ class ByteSource {
   virtual void PutFront(std::string_view bytes) {
     for (auto at = bytes.rbegin(); at != bytes.rend(); ++at) Unget(static_cast<std::uint8_t>(*at));
   }
+  // Puts the bytes read ahead of the decoder and not used back into their
+  // input where it can be (a regular file); those it cannot are dropped.
+  virtual void ReturnReadAhead() {}
 };
 
 // Keeps bytes put back: the last one pushed is the next one read.
@@ -167,8 +170,12 @@ class ChildKeyPlace {
 // takes it for its own.
 void ReceiveHandedDownKeys(ByteSource& source);
 // At a program's end: the bytes put back and not read go to the place
-// received at the start (nothing without one).
+// received at the start; without one, the bytes read ahead go back into a
+// regular file.
 void HandBackUnreadKeys(ByteSource& source);
+// Whether this program received a place to hand its unread bytes back: then
+// bytes may be read ahead from any input, as none are lost.
+bool UnreadKeysGoBack();
 
 // Caps Lock inverts the case of letters, as the PC keyboard does.
 int ApplyCapsLock(int code, bool caps_lock);

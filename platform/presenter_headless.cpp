@@ -19,19 +19,29 @@ namespace fx {
 
 namespace {
 
-// Reads one byte at a time, so that nothing past the decoded key leaves the
-// shared input. A byte put back goes back into the file itself when it can
-// be (the offset is shared with the programs this one starts); otherwise it
-// is kept, and handed on to the next program when this one does not read it
-// again (ChildKeyPlace).
+// Reads its input in blocks when no byte can be lost by it: from a regular
+// file (bytes read ahead and not used go back into the file at the end, or
+// to the programs this one starts, ChildKeyPlace), or when the program that
+// started this one takes the unused bytes back. Otherwise (a pipe or a
+// terminal of a program started by hand) one byte at a time, so that
+// nothing past the decoded key leaves the shared input. A byte put back is
+// kept, and handed on to the next program when this one does not read it
+// again.
 class FdByteSource : public ByteSource {
  public:
-  explicit FdByteSource(int fd) : fd_(fd) {}
+  explicit FdByteSource(int fd) : fd_(fd) {
+    struct stat info {};
+    regular_file_ = fd_ >= 0 && fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+  }
 
   int Get(int timeout_ms) override {
     if (!pushed_back_.Empty()) {
       Remember(false);
       return pushed_back_.Pop();
+    }
+    if (ahead_next_ < ahead_.size()) {
+      Remember(true);
+      return static_cast<std::uint8_t>(ahead_[ahead_next_++]);
     }
     if (fd_ < 0) return kEnd;
     if (timeout_ms >= 0) {
@@ -39,13 +49,18 @@ class FdByteSource : public ByteSource {
       const int ready = poll(&entry, 1, timeout_ms);
       if (ready == 0 || (ready < 0 && errno == EINTR)) return kTimeout;
     }
+    const std::size_t wanted = regular_file_ || UnreadKeysGoBack() ? kBlockBytes : 1;
+    ahead_.resize(kBlockBytes);
     for (;;) {
-      unsigned char byte = 0;
-      const ssize_t got = read(fd_, &byte, 1);
-      if (got == 1) {
+      const ssize_t got = read(fd_, ahead_.data(), wanted);
+      if (got > 0) {
+        ahead_.resize(static_cast<std::size_t>(got));
+        ahead_next_ = 1;
         Remember(true);
-        return byte;
+        return static_cast<std::uint8_t>(ahead_[0]);
       }
+      ahead_.clear();
+      ahead_next_ = 0;
       if (got < 0 && errno == EINTR) {
         if (timeout_ms >= 0) return kTimeout;
         continue;
@@ -54,34 +69,58 @@ class FdByteSource : public ByteSource {
     }
   }
 
-  // Only a byte that came from the file, with nothing kept in front of it,
-  // goes back into the file; any other is kept in order.
+  // A byte that came from the input, with nothing kept in front of it, goes
+  // back to where it was read; any other is kept in order.
   void Unget(std::uint8_t byte) override {
-    bool from_file = true;
-    if (!recent_from_file_.empty()) {
-      from_file = recent_from_file_.back();
-      recent_from_file_.pop_back();
+    bool from_input = true;
+    if (recent_count_ > 0) from_input = recent_[--recent_count_];
+    if (from_input && pushed_back_.Empty() && ahead_next_ > 0) {
+      --ahead_next_;
+      return;
     }
-    if (from_file && pushed_back_.Empty() && fd_ >= 0 && lseek(fd_, -1, SEEK_CUR) >= 0) return;
     pushed_back_.Push(byte);
   }
 
-  bool Buffered() const override { return !pushed_back_.Empty(); }
-  std::string TakeBuffered() override { return pushed_back_.TakeAll(); }
+  bool Buffered() const override { return !pushed_back_.Empty() || ahead_next_ < ahead_.size(); }
+  std::string TakeBuffered() override {
+    std::string bytes = pushed_back_.TakeAll();
+    bytes.append(ahead_, ahead_next_, std::string::npos);
+    ahead_.clear();
+    ahead_next_ = 0;
+    recent_count_ = 0;
+    return bytes;
+  }
   void PutFront(std::string_view bytes) override { pushed_back_.PushFront(bytes); }
+
+  void ReturnReadAhead() override {
+    const std::size_t unread = ahead_.size() - ahead_next_;
+    if (unread > 0 && regular_file_) {
+      (void)lseek(fd_, -static_cast<off_t>(unread), SEEK_CUR);
+    }
+    ahead_.clear();
+    ahead_next_ = 0;
+  }
 
  private:
   // Where the last few bytes read came from, newest last: the decoder puts
   // back at most the last two.
-  void Remember(bool from_file) {
-    if (recent_from_file_.size() == kRemembered) recent_from_file_.erase(recent_from_file_.begin());
-    recent_from_file_.push_back(from_file);
+  void Remember(bool from_input) {
+    if (recent_count_ == kRemembered) {
+      for (std::size_t i = 1; i < kRemembered; ++i) recent_[i - 1] = recent_[i];
+      --recent_count_;
+    }
+    recent_[recent_count_++] = from_input;
   }
   static constexpr std::size_t kRemembered = 8;
+  static constexpr std::size_t kBlockBytes = 4096;
 
   int fd_;
+  bool regular_file_ = false;
   PushBackBuffer pushed_back_;
-  std::vector<bool> recent_from_file_;
+  std::string ahead_;           // bytes read from the input in one go
+  std::size_t ahead_next_ = 0;  // the next of them to hand out
+  bool recent_[kRemembered] = {};
+  std::size_t recent_count_ = 0;
 };
 
 const char* ReasonName(ScreenReason reason) {

@@ -1,3 +1,4 @@
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 #include <gtest/gtest.h>
@@ -151,14 +152,30 @@ TEST_F(MachineTest, KeyAvailableKeepsTheKey) {
 
 // The key stream is shared with the programs this one starts: after a key
 // the input stands just past it, also when a byte had to be looked at.
+// Keys are read from a file in blocks; when the program ends, or starts
+// another that reads the same input, the file stands right after the key
+// read.
 TEST_F(MachineTest, InputStandsRightAfterTheKeyRead) {
   const std::vector<std::pair<std::string, off_t>> cases = {
       {"\x1b[Bzz", 3}, {"\x1bqzz", 1}, {"\x1b[xzz", 1}, {"\xc3\xb1zz", 2}, {"\x1bOPzz", 3},
   };
   for (const auto& [keys, offset] : cases) {
-    TestMachine test(keys);
-    Pc().ReadKeyCode();
-    EXPECT_EQ(lseek(Pc().presenter().InputFd(), 0, SEEK_CUR), offset) << keys;
+    {
+      TestMachine test(keys);
+      Pc().ReadKeyCode();
+      HandBackUnreadKeys(Pc().presenter().Input());
+      EXPECT_EQ(lseek(Pc().presenter().InputFd(), 0, SEEK_CUR), offset) << keys;
+    }
+    {
+      TestMachine test(keys);
+      Pc().ReadKeyCode();
+      Pc().BeginChild();
+      EXPECT_EQ(lseek(Pc().presenter().InputFd(), 0, SEEK_CUR), offset) << keys;
+      Pc().EndChild();
+      // The program reads on from there (the file's next byte is a key of
+      // its own in every case).
+      EXPECT_EQ(Pc().ReadKeyCode(), keys[static_cast<std::size_t>(offset)]) << keys;
+    }
   }
 }
 
