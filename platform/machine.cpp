@@ -41,7 +41,8 @@ std::int64_t Machine::NextTickAt() const { return origin_us_ + TickToMicros(tick
 void Machine::ServiceTicks() {
   if (!in_tick_) {
     in_tick_ = true;
-    const std::int64_t due = MicrosToTicks(clock_->MonotonicMicros() - origin_us_);
+    serviced_at_us_ = clock_->MonotonicMicros();
+    const std::int64_t due = MicrosToTicks(serviced_at_us_ - origin_us_);
     // Ticks that fell during long work run now, one by one, so a clock that
     // counts them never loses time.
     while (ticks_run_ < due) {
@@ -137,7 +138,10 @@ int Machine::ReadKeyCode() {
       // what the script holds, or stands until more is written.
       key = DecodeKey(-1);
     } else {
-      const std::int64_t wait_us = NextTickAt() - clock_->MonotonicMicros();
+      // The clock as the ticks were just serviced (a key read follows at
+      // once), unless this read runs inside a tick.
+      const std::int64_t now_us = in_tick_ ? clock_->MonotonicMicros() : serviced_at_us_;
+      const std::int64_t wait_us = NextTickAt() - now_us;
       const int timeout_ms =
           static_cast<int>(std::clamp<std::int64_t>((wait_us + 999) / 1000, 0, 60'000));
       key = DecodeKey(timeout_ms);
@@ -207,6 +211,9 @@ void Machine::Tone(int frequency_hz, int duration_ms) {
 
 void Machine::BeginChild() {
   if (in_child_) return;
+  // A child that reads the shared input itself finds it where this program
+  // stopped using it.
+  presenter_->Input().ReturnReadAhead();
   ServiceTicks();
   saved_vector_ = tick_vector_;
   tick_vector_ = StartTickVector();

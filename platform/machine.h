@@ -104,6 +104,7 @@ class Machine {
   bool in_child_ = false;
   std::int64_t origin_us_ = 0;
   std::int64_t ticks_run_ = 0;
+  std::int64_t serviced_at_us_ = 0;  // the clock at the last ServiceTicks
   bool shut_down_ = false;
   bool in_tick_ = false;
   bool input_ended_ = false;

@@ -1,12 +1,72 @@
 #include "platform/video.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/cp437.h"
 
 namespace fx {
+
+namespace {
+
+// Whether the bytes hold a control that printing acts on (line feed,
+// carriage return, bell) rather than shows.
+bool HasControl(const char* bytes, std::size_t count) {
+#if defined(__SSE2__)
+  if (count >= 16) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), bell = _mm_set1_epi8('\a');
+    auto hit = [&](const char* at) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i found = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)),
+          _mm_cmpeq_epi8(chunk, bell));
+      return _mm_movemask_epi8(found) != 0;
+    };
+    std::size_t k = 0;
+    for (; k + 16 <= count; k += 16) {
+      if (hit(bytes + k)) return true;
+    }
+    // The last bytes as the last 16, overlapping what was looked at.
+    return k < count && hit(bytes + count - 16);
+  }
+#endif
+  for (std::size_t k = 0; k < count; ++k) {
+    if (bytes[k] == '\n' || bytes[k] == '\r' || bytes[k] == '\a') return true;
+  }
+  return false;
+}
+
+// Glyphs into consecutive cells, each with the attribute.
+void WriteGlyphRun(std::uint8_t* cells, const char* glyphs, std::size_t count, std::uint8_t attr) {
+#if defined(__SSE2__)
+  if (count >= 16) {
+    const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+    auto put = [&](std::size_t k) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyphs + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * k), _mm_unpacklo_epi8(chunk, attrs));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * k + 16),
+                       _mm_unpackhi_epi8(chunk, attrs));
+    };
+    std::size_t k = 0;
+    for (; k + 16 <= count; k += 16) put(k);
+    // The last glyphs as the last 16, writing some cells twice alike.
+    if (k < count) put(count - 16);
+    return;
+  }
+#endif
+  for (std::size_t k = 0; k < count; ++k) {
+    cells[2 * k] = static_cast<std::uint8_t>(glyphs[k]);
+    cells[2 * k + 1] = attr;
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -57,6 +117,47 @@ void Video::FillAttrs(std::size_t offset, std::size_t count, std::uint8_t attr) 
   std::uint8_t* cell = text_.data() + offset + 1;
   for (std::size_t k = 0; k < cells; ++k, cell += 2) *cell = attr;
   Touch();
+}
+
+void Video::WriteMemory(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || offset >= kTextMemorySize) return;
+  const std::size_t count = std::min(bytes.size(), kTextMemorySize - offset);
+  std::copy_n(bytes.begin(), count, text_.begin() + static_cast<std::ptrdiff_t>(offset));
+  Touch();
+}
+
+bool Video::PutGlyphs(int row, int column, std::string_view cp437, std::uint8_t attr, int page) {
+  const std::size_t count = cp437.size();
+  if (row < 1 || column < 1 || page < 0 || count > static_cast<std::size_t>(kColumns - column + 1)) {
+    return false;
+  }
+  const std::size_t offset = CellOffset(row, column, page);
+  if (offset + 2 * count > kTextMemorySize) return false;
+  const char* glyphs = cp437.data();
+  std::uint8_t* cells = text_.data() + offset;
+#if defined(__SSE2__)
+  if (count >= 16) {
+    // Looked at and written 16 glyphs at a time, the last 16 overlapping.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), bell = _mm_set1_epi8('\a');
+    __m128i found = _mm_setzero_si128();
+    for (std::size_t k = 0;; k += 16) {
+      const std::size_t at = std::min(k, count - 16);
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyphs + at));
+      found = _mm_or_si128(found, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf),
+                                                             _mm_cmpeq_epi8(chunk, cr)),
+                                                _mm_cmpeq_epi8(chunk, bell)));
+      if (at + 16 >= count) break;
+    }
+    if (_mm_movemask_epi8(found) != 0) return false;
+    WriteGlyphRun(cells, glyphs, count, attr);
+    Touch();
+    return true;
+  }
+#endif
+  if (HasControl(glyphs, count)) return false;
+  WriteGlyphRun(cells, glyphs, count, attr);
+  Touch();
+  return true;
 }
 
 std::uint8_t Video::CharAt(int row, int column, int page) const {
@@ -281,19 +382,21 @@ void Video::PrintBytes(std::string_view cp437) {
     }
     // The glyphs up to the next control or the end of the row, written
     // straight into the row as PrintGlyph would write them one by one.
-    std::size_t run = 1;
     const std::size_t room = static_cast<std::size_t>(kColumns - at.column + 1);
-    while (run < room && i + run < cp437.size()) {
-      const char next = cp437[i + run];
-      if (next == '\n' || next == '\r' || next == '\a') break;
-      ++run;
+    std::size_t run = std::min(room, cp437.size() - i);
+    if (HasControl(cp437.data() + i + 1, run - 1)) {
+      std::size_t plain = 1;
+      while (plain < run) {
+        const char next = cp437[i + plain];
+        if (next == '\n' || next == '\r' || next == '\a') break;
+        ++plain;
+      }
+      run = plain;
     }
     const std::uint8_t attr = TextAttr();
-    std::size_t offset = CellOffset(at.row, at.column);
-    for (std::size_t k = 0; k < run && offset + 1 < kTextMemorySize; ++k, offset += 2) {
-      text_[offset] = static_cast<std::uint8_t>(cp437[i + k]);
-      text_[offset + 1] = attr;
-    }
+    const std::size_t offset = CellOffset(at.row, at.column);
+    const std::size_t cells = std::min(run, (kTextMemorySize - std::min(offset, kTextMemorySize)) / 2);
+    WriteGlyphRun(text_.data() + offset, cp437.data() + i, cells, attr);
     at.column += static_cast<int>(run);
     if (at.column > kColumns) {
       at.column = kColumns;
@@ -365,20 +468,29 @@ std::uint8_t Video::InPort(std::uint16_t port) {
 
 void Video::OutPort(std::uint16_t /*port*/, std::uint8_t /*value*/) {}
 
-std::string NumberText(double value) {
-  std::string digits;
+void AppendNumberText(std::string& text, double value) {
   const double magnitude = std::fabs(value);
   char buffer[64];
+  text += value < 0 ? '-' : ' ';
   if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-    digits = buffer;
+    // Whole numbers exactly, without the library's floating-point printing.
+    const auto whole = static_cast<std::uint64_t>(magnitude);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole);
+    text.append(buffer, result.ptr);
   } else {
     std::snprintf(buffer, sizeof buffer, "%.7G", magnitude);
-    digits = buffer;
+    std::string_view digits = buffer;
     // BASIC writes fractions without the leading zero (.5).
-    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.remove_prefix(1);
+    text += digits;
   }
-  return (value < 0 ? "-" : " ") + digits + " ";
+  text += ' ';
+}
+
+std::string NumberText(double value) {
+  std::string text;
+  AppendNumberText(text, value);
+  return text;
 }
 
 }  // namespace fx

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,6 +60,16 @@ class Video {
   // alone. Cells past the end of the memory are dropped.
   void FillCells(std::size_t offset, std::size_t count, std::uint8_t ch, std::uint8_t attr);
   void FillAttrs(std::size_t offset, std::size_t count, std::uint8_t attr);
+  // Bytes of the text memory from `offset` on, as Poke would write them one
+  // by one (a copy of memory read with TextMemory); those past its end are
+  // dropped.
+  void WriteMemory(std::size_t offset, std::span<const std::uint8_t> bytes);
+  // Code page 437 glyphs into the cells of one row from (row, column) on,
+  // in the attribute, as printing them there would leave the cells; the
+  // cursor and the text colour stay as they are. False, writing nothing,
+  // when the text holds a control that printing acts on or does not fit in
+  // the row.
+  bool PutGlyphs(int row, int column, std::string_view cp437, std::uint8_t attr, int page = 0);
 
   // Setting a mode clears the screen (text cells to blank on attribute 07h,
   // graphics to colour 0) and homes the cursor.
@@ -143,5 +154,7 @@ class Video {
 // The screen form of a number: a blank for the sign ('-' when negative), the
 // digits, and a trailing blank (" 5 ", "-5 ").
 std::string NumberText(double value);
+// The same, added to the end of `text` (no allocation once it has room).
+void AppendNumberText(std::string& text, double value);
 
 }  // namespace fx

@@ -334,6 +334,7 @@ TEST(NumberText, ScreenFormOfNumbers) {
   const std::vector<std::pair<double, std::string>> cases = {
       {5, " 5 "},          {-5, "-5 "},   {0, " 0 "},       {123, " 123 "}, {65535, " 65535 "},
       {-32768, "-32768 "}, {0.5, " .5 "}, {2.25, " 2.25 "}, {-0.5, "-.5 "}, {1234567, " 1234567 "},
+      {999999999999999, " 999999999999999 "}, {-0.0, " 0 "},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(NumberText(value), text) << value;
 }
