@@ -274,6 +274,15 @@ class LineFileReader {
   // anew. An error from `out` stops it and comes back; otherwise the same
   // errors as TryReadText.
   DosError TryCopyTexts(std::uint64_t count, const std::function<DosError(std::string_view)>& out);
+  // Reads records of `lines` texts each, at most `most` of them, and hands
+  // `each` the first text of every record read whole (a view valid during
+  // the call). Records of written lines standing whole in the block go by
+  // its map of line ends, many bytes at a time; any other by the item rules.
+  // `records_read` tells how many were read; the first error ends it (the
+  // record it met is not counted), as reading the texts one by one would.
+  DosError TryEachFirstText(std::size_t lines, std::uint64_t most,
+                            const std::function<void(std::string_view)>& each,
+                            std::uint64_t& records_read);
   // The text item as TryReadText reads it, handed out without a copy where
   // it can be; the view stays valid until the next request to the reader.
   DosError TryReadTextView(std::string_view& value);
@@ -318,6 +327,7 @@ class LineFileReader {
   // the bytes are not written lines and returns what it passed.
   bool MapLines();
   std::uint64_t SkipWrittenLines(std::uint64_t count);
+  std::size_t NextIrregular(std::size_t from) const;
   std::uint64_t SkipWrittenRecords(std::size_t lines, std::size_t key_line, std::string_view key,
                                    std::uint64_t most);
   bool MapKeyStops(std::string_view key);
@@ -434,6 +444,12 @@ class RecordReader {
   // error instead of ending the program, for a caller that finishes its
   // screen first.
   DosError TryNextFirstLines(std::size_t kept, Record& record);
+  // The same for the first line alone, handed out where it stands: valid
+  // until the reader is used again.
+  DosError TryNextFirstLine(std::string_view& first_line);
+  // The next `most` records whatever the count, handing `each` the first
+  // line of every one (LineFileReader::TryEachFirstText).
+  DosError TryEachFirstLine(std::uint64_t most, const std::function<void(std::string_view)>& each);
   // A look-up (LineFileReader::TryFindRecord): reads on to the next record
   // whose line `key_line` equals `key`, within the count; true with it in
   // `record`, false when the count's records ran out first.
@@ -451,6 +467,9 @@ class RecordReader {
   void Close() { file_.Close(); }
 
  private:
+  // Passes over the lines of the record after its first `kept`.
+  DosError SkipRest(std::size_t kept);
+
   LineFileReader file_;
   std::size_t lines_per_record_ = 0;
   float count_ = 0;

@@ -579,6 +579,79 @@ DosError LineFileReader::TryCopyTexts(std::uint64_t count,
   return DosError::None;
 }
 
+// The first irregular bit of the mapped block at or after `from`, or end_.
+std::size_t LineFileReader::NextIrregular(std::size_t from) const {
+  const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
+  std::size_t word = from / kWordBits;
+  if (word >= words) return end_;
+  std::uint64_t bits = irregular_[word] & (~std::uint64_t{0} << (from % kWordBits));
+  while (bits == 0) {
+    if (++word >= words) return end_;
+    bits = irregular_[word];
+  }
+  return std::min(end_, word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits)));
+}
+
+DosError LineFileReader::TryEachFirstText(std::size_t lines, std::uint64_t most,
+                                          const std::function<void(std::string_view)>& each,
+                                          std::uint64_t& records_read) {
+  records_read = 0;
+  if (lines == 0) return DosError::None;
+  std::string first;
+  while (records_read < most) {
+    // Records of written lines, whole before the block's first irregular
+    // byte: each line runs from its opening quote to the next line end, and
+    // the next line opens 3 bytes after that end.
+    if (max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
+        static_cast<std::uint8_t>(block_[position_]) == kQuote && (mapped_ || MapLines()) &&
+        ((line_ends_[position_ / kWordBits] >> (position_ % kWordBits)) & 1) == 0) {
+      const std::size_t limit = NextIrregular(position_ + 1);
+      const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
+      // The line ends from the record's first line on, one after the other.
+      std::size_t word = (position_ + 1) / kWordBits;
+      std::uint64_t bits = word < words
+                               ? line_ends_[word] & (~std::uint64_t{0} << ((position_ + 1) % kWordBits))
+                               : 0;
+      auto next_end = [&]() -> std::size_t {
+        while (bits == 0) {
+          if (++word >= words) return end_;
+          bits = line_ends_[word];
+        }
+        const std::size_t at = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits));
+        bits &= bits - 1;
+        return at;
+      };
+      while (records_read < most && position_ < limit) {
+        const std::size_t name_end = next_end();
+        std::size_t record_end = name_end;
+        for (std::size_t line = 1; line < lines && record_end < limit; ++line) {
+          record_end = next_end();
+        }
+        if (record_end >= limit) break;  // not whole and regular here
+        each(std::string_view(block_.get() + position_ + 1, name_end - position_ - 1));
+        position_ = record_end + 3;
+        ++records_read;
+      }
+      if (records_read == most) break;
+    }
+    // The next record does not stand whole and regular in the block: it is
+    // read by the rules, and the block's own ways take up again after it.
+    std::string_view view;
+    if (const DosError error = TryReadTextView(view); error != DosError::None) return error;
+    try {
+      first.assign(view);
+    } catch (const std::bad_alloc&) {
+      return DosError::OutOfMemory;
+    }
+    for (std::size_t line = 1; line < lines; ++line) {
+      if (const DosError error = ReadText(nullptr); error != DosError::None) return error;
+    }
+    each(first);
+    ++records_read;
+  }
+  return DosError::None;
+}
+
 // Maps the block for the skips over written lines (MapBlock above).
 bool LineFileReader::MapLines() {
   const std::size_t words = (end_ + kWordBits - 1) / kWordBits;

@@ -385,6 +385,36 @@ TEST(LineFileRead, FastWaysConsumeWhatTheRulesDo) {
         EXPECT_EQ(Printable(copied), Printable(rewritten)) << where;
       }
 
+      // The first texts of records against records read one text at a time.
+      {
+        const std::size_t lines = 1 + maker.Random() % 5;
+        const std::uint64_t most = 1 + maker.Random() % 10;
+        LineFileReader by_text = open();
+        std::vector<std::string> want;
+        DosError want_error = DosError::None;
+        while (want.size() < most && want_error == DosError::None) {
+          std::string first;
+          for (std::size_t line = 0; line < lines && want_error == DosError::None; ++line) {
+            std::string text;
+            want_error = by_text.TryReadText(text);
+            if (line == 0) first = text;
+          }
+          if (want_error == DosError::None) want.push_back(first);
+        }
+        LineFileReader each = open();
+        std::vector<std::string> got;
+        std::uint64_t read = 0;
+        EXPECT_EQ(each.TryEachFirstText(
+                      lines, most, [&got](std::string_view text) { got.emplace_back(text); }, read),
+                  want_error)
+            << where << " lines " << lines << " most " << most;
+        EXPECT_EQ(got, want) << where << " lines " << lines << " most " << most;
+        EXPECT_EQ(read, want.size()) << where;
+        if (want_error == DosError::None) {
+          EXPECT_EQ(each.consumed_offset(), by_text.consumed_offset()) << where;
+        }
+      }
+
       // A look-up against records read one text at a time. The key is one of
       // the file's own texts, or one it does not hold.
       const std::size_t lines = 1 + maker.Random() % 5;
