@@ -1,9 +1,13 @@
 // FXQUERY's listings: the names of all records of a catalogue, or of those
 // whose key line equals a typed text, 11 a page in the records panel, with
 // row 45 of the messages box for the prompt, the answer and the messages.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "console/console.h"
@@ -58,15 +62,84 @@ void PrintBytesIn(int colour, int row, int column, std::string_view cp437) {
   video.PrintBytes(cp437);
 }
 
+// The records panel as DrawRecordsPanel leaves it (its box, rows 3 to 40,
+// columns 27 to 77; its shadow never changes), and the runs of it that the
+// listing wrote over since. Putting those runs back is drawing the panel
+// anew, cell for cell, at a tiny part of the cost: a page change comes every
+// 11 names. A write that reaches beyond the box makes the next page change
+// draw the panel as before.
+class PanelImage {
+ public:
+  // Takes the panel as it stands: just drawn.
+  PanelImage() { Capture(); }
+
+  // A run of `length` cells written at (row, column), and no other cell.
+  void Written(int row, int column, std::size_t length) {
+    if (row < kTop || row > kBottom || column < kLeft ||
+        static_cast<std::size_t>(kRight - column + 1) < length) {
+      whole_ = true;
+      return;
+    }
+    runs_.push_back({row, column, length});
+  }
+  // Something was written whose cells are not known.
+  void Untracked() { whole_ = true; }
+
+  // The panel drawn anew.
+  void Redraw() {
+    if (whole_) {
+      DrawRecordsPanel();
+      Capture();
+    } else {
+      Video& video = Pc().video();
+      for (const Run& run : runs_) {
+        const std::size_t from = Offset(run.row, run.column);
+        video.WriteMemory(CellOffset(run.row, run.column),
+                          std::span(cells_.data() + from, run.length * 2));
+      }
+    }
+    runs_.clear();
+    whole_ = false;
+  }
+
+ private:
+  static constexpr int kTop = 3, kBottom = 40, kLeft = 27, kRight = 77;
+  static constexpr std::size_t kWidth = kRight - kLeft + 1;
+
+  struct Run {
+    int row = 0;
+    int column = 0;
+    std::size_t length = 0;
+  };
+
+  static std::size_t Offset(int row, int column) {
+    return (static_cast<std::size_t>(row - kTop) * kWidth + static_cast<std::size_t>(column - kLeft)) * 2;
+  }
+
+  void Capture() {
+    const auto& memory = Pc().video().TextMemory();
+    for (int row = kTop; row <= kBottom; ++row) {
+      const std::size_t at = CellOffset(row, kLeft);
+      std::copy_n(memory.begin() + static_cast<std::ptrdiff_t>(at), kWidth * 2,
+                  cells_.begin() + static_cast<std::ptrdiff_t>(Offset(row, kLeft)));
+    }
+  }
+
+  std::array<std::uint8_t, (kBottom - kTop + 1) * kWidth * 2> cells_{};
+  std::vector<Run> runs_;
+  bool whole_ = false;
+};
+
 // Where the next name goes and which page is shown. A page changes right
 // after its 11th name, also when no name follows: the user is asked for a
-// key and the panel is drawn again, empty.
+// key and the panel is drawn again, empty. The panel must be as
+// DrawRecordsPanel leaves it when the pages start.
 class NamePages {
  public:
   // Writes the name in the next slot; true when that filled the page, whose
   // change (NextPage) is then due.
   bool Write(std::string_view name_cp437) {
-    PrintBytesIn(kNameColour, row_, kNameColumn, name_cp437);
+    PrintTracked(kNameColour, row_, kNameColumn, name_cp437);
     row_ += 3;
     return row_ > kLastNameRow;
   }
@@ -74,18 +147,37 @@ class NamePages {
   void NextPage() {
     row_ = kFirstNameRow;
     ++page_;
-    page_line_ = std::string(kPageLineText.view()) + NumberText(page_);
-    PrintBytesIn(21, 38, 28, kPageChangePrompt.view());
+    page_line_.assign(kPageLineText.view());
+    AppendNumberText(page_line_, page_);
+    PrintTracked(21, 38, 28, kPageChangePrompt.view());
     // Any key, not looked at; a cursor or function key is read whole, since a
     // scan code left behind would turn the next page unseen or pass for a
     // menu letter (Down's is P).
     (void)ReadWholeKey();
-    DrawRecordsPanel();
+    panel_.Redraw();
   }
 
-  void WritePageLine(int colour) const { PrintBytesIn(colour, 40, 62, page_line_); }
+  void WritePageLine(int colour) { PrintTracked(colour, 40, 62, page_line_); }
 
  private:
+  // As PrintBytesIn: a plain text that ends before the row's last column
+  // goes into its cells at once, the cursor left after it.
+  void PrintTracked(int colour, int row, int column, std::string_view cp437) {
+    Video& video = video_;
+    video.SetTextColor(colour);
+    const bool fits = column >= 1 && static_cast<std::size_t>(column) + cp437.size() <= 80;
+    if (fits && video.PutGlyphs(row, column, cp437, video.TextAttr())) {
+      panel_.Written(row, column, cp437.size());
+      video.Locate(row, column + static_cast<int>(cp437.size()));
+      return;
+    }
+    panel_.Untracked();
+    video.Locate(row, column);
+    video.PrintBytes(cp437);
+  }
+
+  Video& video_ = Pc().video();
+  PanelImage panel_;
   int row_ = kFirstNameRow;
   double page_ = 0;
   std::string page_line_ = std::string(kPageLineText.view()) + NumberText(0);
@@ -295,24 +387,22 @@ void ListAllNames(CatalogueId id) {
   // the page line once a page, as neither changes in between.
   const std::string count_part = std::string(kProgressNamesOf.view()) + NumberText(count) +
                                  std::string(kProgressRecords.view());
+  std::string progress;
   auto show_progress = [&](std::uint64_t record_number) {
-    PrintBytesIn(kPromptColour, kMessageRow, kPromptColumn,
-                 std::string(kProgressText.view()) +
-                     NumberText(static_cast<double>(record_number)) + count_part);
+    progress.assign(kProgressText.view());
+    AppendNumberText(progress, static_cast<double>(record_number));
+    progress += count_part;
+    PrintBytesIn(kPromptColour, kMessageRow, kPromptColumn, progress);
   };
   RecordReader data = RecordReader::Open(catalogue, count);
-  Record record;
   NamePages pages;
   const std::uint64_t total = RecordsToRead(count);
   bool page_line_drawn = false;
-  for (std::uint64_t number = 1; number <= total; ++number) {
-    const DosError error = data.TryNextFirstLines(kNameLine + 1, record);
-    if (error != DosError::None) {
-      show_progress(number);
-      FatalError(error);
-    }
-    if (pages.Write(record[kNameLine])) {
-      show_progress(number);
+  std::uint64_t listed = 0;
+  const DosError error = data.TryEachFirstLine(total, [&](std::string_view name) {
+    ++listed;
+    if (pages.Write(name)) {
+      show_progress(listed);
       pages.NextPage();
       page_line_drawn = false;
     }
@@ -320,6 +410,10 @@ void ListAllNames(CatalogueId id) {
       pages.WritePageLine(15);
       page_line_drawn = true;
     }
+  });
+  if (error != DosError::None) {
+    show_progress(listed + 1);
+    FatalError(error);
   }
   if (total > 0) show_progress(total);
   data.Close();
