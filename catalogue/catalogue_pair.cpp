@@ -192,6 +192,13 @@ struct Snapshot {
   bool missing = false;  // the pair had no data file
 };
 
+// Kept by host file, so that a drive mapped anew never meets the snapshot
+// of another folder's file.
+std::string SnapshotKey(std::string_view dos_path) {
+  const auto found = Dos::Get().Resolve(dos_path);
+  return found.ok() ? found.value.host.string() : std::string();
+}
+
 std::map<std::string, Snapshot>& Snapshots() {
   static std::map<std::string, Snapshot> snapshots;
   return snapshots;
@@ -278,7 +285,7 @@ float ReadPairCount(const CataloguePair& pair) {
   const float value = ReadNumberItem(count);
   count.Close();
 
-  const std::string key = Normalised(pair.data_file);
+  const std::string key = SnapshotKey(pair.data_file);
   if (key.empty()) return value;
   Snapshot snapshot;
   if (!reading.data_present()) {
@@ -299,7 +306,7 @@ float ReadPairCount(const CataloguePair& pair) {
 }
 
 DosResult<DosFile> OpenPairData(const CataloguePair& pair) {
-  const std::string key = Normalised(pair.data_file);
+  const std::string key = SnapshotKey(pair.data_file);
   if (auto kept = Snapshots().find(key); !key.empty() && kept != Snapshots().end()) {
     if (kept->second.missing) return {DosFile{}, DosError::FileNotFound};
     if (kept->second.file.is_open()) {
@@ -314,7 +321,7 @@ DosResult<DosFile> OpenPairData(const CataloguePair& pair) {
 }
 
 void ForgetPairSnapshot(const CataloguePair& pair) {
-  const std::string key = Normalised(pair.data_file);
+  const std::string key = SnapshotKey(pair.data_file);
   if (!key.empty()) Snapshots().erase(key);
 }
 
