@@ -274,15 +274,15 @@ class LineFileReader {
   // anew. An error from `out` stops it and comes back; otherwise the same
   // errors as TryReadText.
   DosError TryCopyTexts(std::uint64_t count, const std::function<DosError(std::string_view)>& out);
-  // Reads records of `lines` texts each, at most `most` of them, and hands
-  // `each` the first text of every record read whole (a view valid during
-  // the call). Records of written lines standing whole in the block go by
-  // its map of line ends, many bytes at a time; any other by the item rules.
-  // `records_read` tells how many were read; the first error ends it (the
-  // record it met is not counted), as reading the texts one by one would.
-  DosError TryEachFirstText(std::size_t lines, std::uint64_t most,
-                            const std::function<void(std::string_view)>& each,
-                            std::uint64_t& records_read);
+  // Reads records of `lines` texts each, at most `most` of them and at most
+  // as many as `out` holds, and puts in `out` the first text of every record
+  // read whole: `got` of them, views valid until the next request to the
+  // reader. Records of written lines standing whole in the block go by its
+  // map of line ends, many at a time; any other by the item rules, alone.
+  // The first error ends it (the record it met is not among the `got`), as
+  // reading the texts one by one would.
+  DosError TryNextFirstTexts(std::size_t lines, std::uint64_t most,
+                             std::span<std::string_view> out, std::size_t& got);
   // The text item as TryReadText reads it, handed out without a copy where
   // it can be; the view stays valid until the next request to the reader.
   DosError TryReadTextView(std::string_view& value);
@@ -327,7 +327,7 @@ class LineFileReader {
   // the bytes are not written lines and returns what it passed.
   bool MapLines();
   std::uint64_t SkipWrittenLines(std::uint64_t count);
-  std::size_t NextIrregular(std::size_t from) const;
+  std::size_t NextIrregular(std::size_t from);
   std::uint64_t SkipWrittenRecords(std::size_t lines, std::size_t key_line, std::string_view key,
                                    std::uint64_t most);
   bool MapKeyStops(std::string_view key);
@@ -359,6 +359,11 @@ class LineFileReader {
   DosError read_error_ = DosError::None;
   std::size_t max_item_bytes_ = kDefaultMaxItemBytes;
   std::string scratch_;  // a viewed item that is not whole in the block
+  std::string first_text_;  // a record's first text read by the rules
+  // The first irregular byte at or after irregular_from_ (NextIrregular).
+  bool irregular_known_ = false;
+  std::size_t irregular_from_ = 0;
+  std::size_t irregular_at_ = 0;
 };
 
 // Text item. Blanks before the item are skipped. An item that begins with
@@ -447,9 +452,11 @@ class RecordReader {
   // The same for the first line alone, handed out where it stands: valid
   // until the reader is used again.
   DosError TryNextFirstLine(std::string_view& first_line);
-  // The next `most` records whatever the count, handing `each` the first
-  // line of every one (LineFileReader::TryEachFirstText).
-  DosError TryEachFirstLine(std::uint64_t most, const std::function<void(std::string_view)>& each);
+  // Of the next `most` records whatever the count, the first lines of as
+  // many as `out` holds (LineFileReader::TryNextFirstTexts); `got` of them
+  // are read and counted.
+  DosError TryNextFirstLineBatch(std::uint64_t most, std::span<std::string_view> out,
+                                 std::size_t& got);
   // A look-up (LineFileReader::TryFindRecord): reads on to the next record
   // whose line `key_line` equals `key`, within the count; true with it in
   // `record`, false when the count's records ran out first.

@@ -183,11 +183,10 @@ DosError RecordReader::TryNextFirstLines(std::size_t kept, Record& record) {
   return error;
 }
 
-DosError RecordReader::TryEachFirstLine(std::uint64_t most,
-                                        const std::function<void(std::string_view)>& each) {
-  std::uint64_t read = 0;
-  const DosError error = file_.TryEachFirstText(lines_per_record_, most, each, read);
-  records_read_ += read;
+DosError RecordReader::TryNextFirstLineBatch(std::uint64_t most, std::span<std::string_view> out,
+                                             std::size_t& got) {
+  const DosError error = file_.TryNextFirstTexts(lines_per_record_, most, out, got);
+  records_read_ += got;
   return error;
 }
 

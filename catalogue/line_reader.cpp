@@ -393,6 +393,7 @@ LineFileReader& LineFileReader::operator=(LineFileReader&& other) noexcept {
     end_counts_ = std::move(other.end_counts_);
     stops_ = std::move(other.stops_);
     mapped_ = other.mapped_;
+    irregular_known_ = false;
     key_mapped_ = other.key_mapped_;
     mapped_key_ = std::move(other.mapped_key_);
     position_ = other.position_;
@@ -580,75 +581,82 @@ DosError LineFileReader::TryCopyTexts(std::uint64_t count,
 }
 
 // The first irregular bit of the mapped block at or after `from`, or end_.
-std::size_t LineFileReader::NextIrregular(std::size_t from) const {
+std::size_t LineFileReader::NextIrregular(std::size_t from) {
+  // Batches of first texts ask again and again from within one regular
+  // stretch: the stop found last is kept until the block is mapped anew.
+  if (irregular_known_ && from >= irregular_from_ && from <= irregular_at_) return irregular_at_;
   const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
   std::size_t word = from / kWordBits;
-  if (word >= words) return end_;
-  std::uint64_t bits = irregular_[word] & (~std::uint64_t{0} << (from % kWordBits));
-  while (bits == 0) {
-    if (++word >= words) return end_;
-    bits = irregular_[word];
+  std::size_t at = end_;
+  if (word < words) {
+    std::uint64_t bits = irregular_[word] & (~std::uint64_t{0} << (from % kWordBits));
+    while (bits == 0 && ++word < words) bits = irregular_[word];
+    if (bits != 0) at = std::min(end_, word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits)));
   }
-  return std::min(end_, word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits)));
+  irregular_known_ = true;
+  irregular_from_ = from;
+  irregular_at_ = at;
+  return at;
 }
 
-DosError LineFileReader::TryEachFirstText(std::size_t lines, std::uint64_t most,
-                                          const std::function<void(std::string_view)>& each,
-                                          std::uint64_t& records_read) {
-  records_read = 0;
-  if (lines == 0) return DosError::None;
-  std::string first;
-  while (records_read < most) {
-    // Records of written lines, whole before the block's first irregular
-    // byte: each line runs from its opening quote to the next line end, and
-    // the next line opens 3 bytes after that end.
-    if (max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
-        static_cast<std::uint8_t>(block_[position_]) == kQuote && (mapped_ || MapLines()) &&
-        ((line_ends_[position_ / kWordBits] >> (position_ % kWordBits)) & 1) == 0) {
-      const std::size_t limit = NextIrregular(position_ + 1);
-      const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
-      // The line ends from the record's first line on, one after the other.
-      std::size_t word = (position_ + 1) / kWordBits;
-      std::uint64_t bits = word < words
-                               ? line_ends_[word] & (~std::uint64_t{0} << ((position_ + 1) % kWordBits))
-                               : 0;
-      auto next_end = [&]() -> std::size_t {
-        while (bits == 0) {
-          if (++word >= words) return end_;
-          bits = line_ends_[word];
-        }
-        const std::size_t at = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits));
-        bits &= bits - 1;
-        return at;
-      };
-      while (records_read < most && position_ < limit) {
-        const std::size_t name_end = next_end();
-        std::size_t record_end = name_end;
-        for (std::size_t line = 1; line < lines && record_end < limit; ++line) {
-          record_end = next_end();
-        }
-        if (record_end >= limit) break;  // not whole and regular here
-        each(std::string_view(block_.get() + position_ + 1, name_end - position_ - 1));
-        position_ = record_end + 3;
-        ++records_read;
+DosError LineFileReader::TryNextFirstTexts(std::size_t lines, std::uint64_t most,
+                                           std::span<std::string_view> out, std::size_t& got) {
+  got = 0;
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(most, out.size()));
+  if (lines == 0 || wanted == 0) return DosError::None;
+  // Records of written lines, whole before the block's first irregular
+  // byte: each line runs from its opening quote to the next line end, and
+  // the next line opens 3 bytes after that end.
+  if (max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
+      static_cast<std::uint8_t>(block_[position_]) == kQuote && (mapped_ || MapLines()) &&
+      ((line_ends_[position_ / kWordBits] >> (position_ % kWordBits)) & 1) == 0) {
+    const std::size_t limit = NextIrregular(position_ + 1);
+    const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
+    const std::uint64_t* const ends = line_ends_.get();
+    const char* const block = block_.get();
+    std::size_t at = position_;
+    // The line ends from the record's first line on, one after the other.
+    std::size_t word = (at + 1) / kWordBits;
+    std::uint64_t bits =
+        word < words ? ends[word] & (~std::uint64_t{0} << ((at + 1) % kWordBits)) : 0;
+    auto next_end = [&]() -> std::size_t {
+      while (bits == 0) {
+        if (++word >= words) return end_;
+        bits = ends[word];
       }
-      if (records_read == most) break;
+      const std::size_t end = word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits));
+      bits &= bits - 1;
+      return end;
+    };
+    while (got < wanted && at < limit) {
+      const std::size_t name_end = next_end();
+      std::size_t record_end = name_end;
+      for (std::size_t line = 1; line < lines && record_end < limit; ++line) {
+        record_end = next_end();
+      }
+      if (record_end >= limit) break;  // not whole and regular here
+      out[got++] = std::string_view(block + at + 1, name_end - at - 1);
+      at = record_end + 3;
     }
-    // The next record does not stand whole and regular in the block: it is
-    // read by the rules, and the block's own ways take up again after it.
-    std::string_view view;
-    if (const DosError error = TryReadTextView(view); error != DosError::None) return error;
-    try {
-      first.assign(view);
-    } catch (const std::bad_alloc&) {
-      return DosError::OutOfMemory;
-    }
-    for (std::size_t line = 1; line < lines; ++line) {
-      if (const DosError error = ReadText(nullptr); error != DosError::None) return error;
-    }
-    each(first);
-    ++records_read;
+    position_ = at;
+    // The batch ends where the block's ways end; the next call reads on.
+    if (got > 0) return DosError::None;
   }
+  // The next record does not stand whole and regular in the block: it is
+  // read by the rules, its first text kept while the others are read.
+  std::string_view view;
+  if (const DosError error = TryReadTextView(view); error != DosError::None) return error;
+  try {
+    first_text_.assign(view);
+  } catch (const std::bad_alloc&) {
+    return DosError::OutOfMemory;
+  }
+  for (std::size_t line = 1; line < lines; ++line) {
+    if (const DosError error = ReadText(nullptr); error != DosError::None) return error;
+  }
+  out[0] = first_text_;
+  got = 1;
   return DosError::None;
 }
 
@@ -670,6 +678,7 @@ bool LineFileReader::MapLines() {
   Scans().map_block(block_.get(), words, end_, line_ends_.get(), irregular_.get(),
                     end_counts_.get());
   mapped_ = true;
+  irregular_known_ = false;
   return true;
 }
 

@@ -303,13 +303,6 @@ void Video::Teletype(std::uint8_t ch, int page) {
   Touch();
 }
 
-void Video::SetTextColor(int colour) { text_colour_ = colour & 31; }
-
-std::uint8_t Video::TextAttr() const {
-  // Foreground on black; 16 to 31 are the blinking forms of 0 to 15.
-  return static_cast<std::uint8_t>((text_colour_ & 15) | (text_colour_ >= 16 ? 0x80 : 0));
-}
-
 void Video::PrintNewLine() {
   print_wrap_pending_ = false;
   CursorPos& at = cursors_[0];

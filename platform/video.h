@@ -107,9 +107,13 @@ class Video {
   // Text output of the programs: a current colour (0-15 on black, 16-31
   // blinking), printed at the cursor of page 0. Text is UTF-8 and is converted
   // to code page 437 here. '\n' moves to the start of the next row.
-  void SetTextColor(int colour);
+  void SetTextColor(int colour) { text_colour_ = colour & 31; }
   int TextColor() const { return text_colour_; }
-  std::uint8_t TextAttr() const;
+  std::uint8_t TextAttr() const { return AttrOfColour(text_colour_); }
+  // Foreground on black; 16 to 31 are the blinking forms of 0 to 15.
+  static constexpr std::uint8_t AttrOfColour(int colour) {
+    return static_cast<std::uint8_t>((colour & 15) | ((colour & 31) >= 16 ? 0x80 : 0));
+  }
   void Locate(int row, int column) { SetCursor(0, row, column); }
   void Print(std::string_view utf8);
   void PrintAt(int row, int column, std::string_view utf8);

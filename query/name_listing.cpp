@@ -139,7 +139,17 @@ class NamePages {
   // Writes the name in the next slot; true when that filled the page, whose
   // change (NextPage) is then due.
   bool Write(std::string_view name_cp437) {
-    PrintTracked(kNameColour, row_, kNameColumn, name_cp437);
+    // The colour and the cursor that printing would leave are set anew by
+    // what follows a name (the page line, the page change, the progress
+    // line) before any key is waited for: a plain name goes into its cells
+    // alone.
+    constexpr std::uint8_t kNameAttr = Video::AttrOfColour(kNameColour);
+    if (name_cp437.size() <= static_cast<std::size_t>(80 - kNameColumn) &&
+        video_.PutGlyphs(row_, kNameColumn, name_cp437, kNameAttr)) {
+      panel_.Written(row_, kNameColumn, name_cp437.size());
+    } else {
+      PrintTracked(kNameColour, row_, kNameColumn, name_cp437);
+    }
     row_ += 3;
     return row_ > kLastNameRow;
   }
@@ -399,18 +409,24 @@ void ListAllNames(CatalogueId id) {
   const std::uint64_t total = RecordsToRead(count);
   bool page_line_drawn = false;
   std::uint64_t listed = 0;
-  const DosError error = data.TryEachFirstLine(total, [&](std::string_view name) {
-    ++listed;
-    if (pages.Write(name)) {
-      show_progress(listed);
-      pages.NextPage();
-      page_line_drawn = false;
+  std::array<std::string_view, 128> names;
+  DosError error = DosError::None;
+  while (listed < total && error == DosError::None) {
+    std::size_t got = 0;
+    error = data.TryNextFirstLineBatch(total - listed, names, got);
+    for (std::size_t k = 0; k < got; ++k) {
+      ++listed;
+      if (pages.Write(names[k])) {
+        show_progress(listed);
+        pages.NextPage();
+        page_line_drawn = false;
+      }
+      if (!page_line_drawn) {
+        pages.WritePageLine(15);
+        page_line_drawn = true;
+      }
     }
-    if (!page_line_drawn) {
-      pages.WritePageLine(15);
-      page_line_drawn = true;
-    }
-  });
+  }
   if (error != DosError::None) {
     show_progress(listed + 1);
     FatalError(error);

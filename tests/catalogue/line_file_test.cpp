@@ -401,15 +401,20 @@ TEST(LineFileRead, FastWaysConsumeWhatTheRulesDo) {
           }
           if (want_error == DosError::None) want.push_back(first);
         }
+        // Taken in batches of a random size, each used before the next.
         LineFileReader each = open();
         std::vector<std::string> got;
-        std::uint64_t read = 0;
-        EXPECT_EQ(each.TryEachFirstText(
-                      lines, most, [&got](std::string_view text) { got.emplace_back(text); }, read),
-                  want_error)
-            << where << " lines " << lines << " most " << most;
+        std::vector<std::string_view> batch(1 + maker.Random() % 4);
+        DosError got_error = DosError::None;
+        while (got.size() < most) {
+          std::size_t in_batch = 0;
+          got_error = each.TryNextFirstTexts(lines, most - got.size(), batch, in_batch);
+          ASSERT_LE(in_batch, batch.size()) << where;
+          for (std::size_t k = 0; k < in_batch; ++k) got.emplace_back(batch[k]);
+          if (got_error != DosError::None || in_batch == 0) break;
+        }
+        EXPECT_EQ(got_error, want_error) << where << " lines " << lines << " most " << most;
         EXPECT_EQ(got, want) << where << " lines " << lines << " most " << most;
-        EXPECT_EQ(read, want.size()) << where;
         if (want_error == DosError::None) {
           EXPECT_EQ(each.consumed_offset(), by_text.consumed_offset()) << where;
         }
