@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 // Whether the bytes hold a control that printing acts on (line feed,
 // carriage return, bell) rather than shows.
-bool HasControl(const char* bytes, std::size_t count) {
+[[gnu::always_inline]] inline bool HasControl(const char* bytes, std::size_t count) {
 #if defined(__SSE2__)
   if (count >= 16) {
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), bell = _mm_set1_epi8('\a');
@@ -36,6 +37,22 @@ bool HasControl(const char* bytes, std::size_t count) {
     return k < count && hit(bytes + count - 16);
   }
 #endif
+  if (count >= 8) {
+    // 8 bytes at a time as one word, the last 8 overlapping: a byte equal to
+    // a control leaves a zero byte in the word XORed with it.
+    auto hit = [](const char* at) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+      std::uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      auto zero_in = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+      return zero_in(word ^ (kOnes * '\n')) || zero_in(word ^ (kOnes * '\r')) ||
+             zero_in(word ^ (kOnes * '\a'));
+    };
+    for (std::size_t k = 0; k + 8 <= count; k += 8) {
+      if (hit(bytes + k)) return true;
+    }
+    return hit(bytes + count - 8);
+  }
   for (std::size_t k = 0; k < count; ++k) {
     if (bytes[k] == '\n' || bytes[k] == '\r' || bytes[k] == '\a') return true;
   }
@@ -43,7 +60,8 @@ bool HasControl(const char* bytes, std::size_t count) {
 }
 
 // Glyphs into consecutive cells, each with the attribute.
-void WriteGlyphRun(std::uint8_t* cells, const char* glyphs, std::size_t count, std::uint8_t attr) {
+[[gnu::always_inline]] inline void WriteGlyphRun(std::uint8_t* cells, const char* glyphs, std::size_t count,
+                                                std::uint8_t attr) {
 #if defined(__SSE2__)
   if (count >= 16) {
     const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
@@ -57,6 +75,17 @@ void WriteGlyphRun(std::uint8_t* cells, const char* glyphs, std::size_t count, s
     for (; k + 16 <= count; k += 16) put(k);
     // The last glyphs as the last 16, writing some cells twice alike.
     if (k < count) put(count - 16);
+    return;
+  }
+  if (count >= 8) {
+    // The first 8 and the last 8, overlapping.
+    const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+    auto put8 = [&](std::size_t k) {
+      const __m128i chunk = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(glyphs + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * k), _mm_unpacklo_epi8(chunk, attrs));
+    };
+    put8(0);
+    put8(count - 8);
     return;
   }
 #endif
@@ -465,9 +494,10 @@ void AppendNumberText(std::string& text, double value) {
   const double magnitude = std::fabs(value);
   char buffer[64];
   text += value < 0 ? '-' : ' ';
-  if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
-    // Whole numbers exactly, without the library's floating-point printing.
-    const auto whole = static_cast<std::uint64_t>(magnitude);
+  // Whole numbers exactly, without the library's floating-point printing
+  // (the cast back tells a whole number without a call to floor).
+  const auto whole = magnitude < 1e15 ? static_cast<std::uint64_t>(magnitude) : 0;
+  if (magnitude < 1e15 && static_cast<double>(whole) == magnitude) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole);
     text.append(buffer, result.ptr);
   } else {

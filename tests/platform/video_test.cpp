@@ -259,6 +259,9 @@ TEST(Video, PrintBytesAsPrintingGlyphByGlyph) {
       {50, 79, "ab"},                         // the last cell: no scroll yet
       {10, 1, std::string(80, '-') + "\nz"},  // a full row, then a line break
       {12, 5, "ab\rcd\ae\nf\x01\x1F\xFF"},    // controls and control-range glyphs
+      {14, 3, "abcdefghijklmn\r"},             // runs of 8 to 15 glyphs, a control last
+      {15, 3, "abcdefgh\aij"},
+      {16, 3, "ABCDEFGHIJKLMNO"},
       {60, 1, "off screen"},                  // memory past the visible rows
       {205, 70, std::string(40, 'q')},        // past the end of the memory
       {0, 1, "row 0"},
@@ -283,6 +286,43 @@ TEST(Video, PrintBytesAsPrintingGlyphByGlyph) {
     EXPECT_TRUE(by_bytes.TextMemory() == by_glyphs.TextMemory()) << where;
     EXPECT_EQ(by_bytes.Cursor(0).row, by_glyphs.Cursor(0).row) << where;
     EXPECT_EQ(by_bytes.Cursor(0).column, by_glyphs.Cursor(0).column) << where;
+  }
+}
+
+// PutGlyphs writes a run of plain glyphs as printing them would, and
+// refuses (writing nothing) a run holding a control or not fitting the row:
+// every length up to 40, with a control at every place.
+TEST(Video, PutGlyphsAsPrintingOrNothing) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t control_at = 0; control_at <= length; ++control_at) {
+      for (char control : {'\n', '\r', '\a'}) {
+        std::string glyphs;
+        for (std::size_t k = 0; k < length; ++k) glyphs += static_cast<char>('A' + k % 26);
+        if (control_at < length) glyphs[control_at] = control;
+        Video put, printed;
+        for (Video* video : {&put, &printed}) video->SetMode(VideoMode::Text80x50);
+        const bool plain = control_at == length;
+        const std::string where = std::to_string(length) + " at " + std::to_string(control_at);
+        EXPECT_EQ(put.PutGlyphs(7, 41, glyphs, 0x1E), plain && length <= 40) << where;
+        if (plain && length <= 40) {
+          printed.SetTextColor(14);
+          printed.SetCursor(0, 7, 41);
+          printed.PrintBytes(glyphs);
+          // PrintBytes' colour 14 on black is 0x0E: compare the glyphs, then
+          // the attributes apart.
+          for (std::size_t k = 0; k < length; ++k) {
+            EXPECT_EQ(put.CharAt(7, 41 + static_cast<int>(k)),
+                      printed.CharAt(7, 41 + static_cast<int>(k))) << where;
+            EXPECT_EQ(put.AttrAt(7, 41 + static_cast<int>(k)), 0x1E) << where;
+          }
+          // Nothing after the run.
+          EXPECT_EQ(put.CharAt(7, 41 + static_cast<int>(length)),
+                    printed.CharAt(7, 41 + static_cast<int>(length))) << where;
+        } else {
+          EXPECT_TRUE(put.TextMemory() == printed.TextMemory()) << where;
+        }
+      }
+    }
   }
 }
 
