@@ -629,10 +629,21 @@ DosError LineFileReader::TryNextFirstTexts(std::size_t lines, std::uint64_t most
       bits &= bits - 1;
       return end;
     };
+    // An end passed over: only its bit goes.
+    auto pass_end = [&]() {
+      while (bits == 0) {
+        if (++word >= words) return;
+        bits = ends[word];
+      }
+      bits &= bits - 1;
+    };
     while (got < wanted && at < limit) {
       const std::size_t name_end = next_end();
+      // Line ends only grow, and past the last one the walk stays at end_:
+      // the record's last end alone tells whether it is whole and regular.
       std::size_t record_end = name_end;
-      for (std::size_t line = 1; line < lines && record_end < limit; ++line) {
+      if (lines > 1) {
+        for (std::size_t line = 2; line < lines; ++line) pass_end();
         record_end = next_end();
       }
       if (record_end >= limit) break;  // not whole and regular here

@@ -3,7 +3,8 @@
 // a value made of bytes past the end of the data, without a request that
 // consumes nothing, and with the same items whatever the size of the reads.
 // The fast ways over the same bytes (skipping runs of texts, looking a
-// record up) must consume exactly what reading text by text does.
+// record up, handing out first texts) must consume exactly what reading
+// text by text does.
 //
 // The first input byte picks the read size and the kind of block scan
 // (plain, SSE2, AVX2), the second which requests are numbers (and the shape
@@ -133,6 +134,39 @@ void CheckLookUp(const std::string& bytes, std::size_t chunk_bytes, std::uint8_t
   Check(finding.consumed_offset() == by_text.consumed_offset());
 }
 
+// The first texts of records, taken in batches, against records read text
+// by text.
+void CheckFirstTexts(const std::string& bytes, std::size_t chunk_bytes, std::uint8_t shape) {
+  const std::size_t lines = 1 + shape % 5;
+  const std::uint64_t most = 1 + shape % 9;
+  fx::LineFileReader by_text = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
+  std::vector<std::string> want;
+  fx::DosError want_error = fx::DosError::None;
+  while (want.size() < most && want_error == fx::DosError::None) {
+    std::string first, text;
+    for (std::size_t line = 0; line < lines && want_error == fx::DosError::None; ++line) {
+      want_error = by_text.TryReadText(line == 0 ? first : text);
+    }
+    if (want_error == fx::DosError::None) want.push_back(first);
+  }
+
+  fx::LineFileReader batches = fx::LineFileReader::FromBytes(bytes, kMaxItemBytes, chunk_bytes);
+  std::vector<std::string_view> batch(1 + (shape >> 5));
+  std::vector<std::string> got;
+  fx::DosError error = fx::DosError::None;
+  while (got.size() < most) {
+    std::size_t in_batch = 0;
+    error = batches.TryNextFirstTexts(lines, most - got.size(), batch, in_batch);
+    Check(in_batch <= batch.size());
+    for (std::size_t k = 0; k < in_batch; ++k) got.emplace_back(batch[k]);
+    if (error != fx::DosError::None) break;
+    Check(in_batch > 0);
+  }
+  Check(error == want_error);
+  Check(got == want);
+  if (error == fx::DosError::None) Check(batches.consumed_offset() == by_text.consumed_offset());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -150,6 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSkips(bytes, 1 << 16, 1 + kinds % 16);
   CheckLookUp(bytes, chunk_bytes, kinds);
   CheckLookUp(bytes, 1 << 16, kinds);
+  CheckFirstTexts(bytes, chunk_bytes, kinds);
+  CheckFirstTexts(bytes, 1 << 16, kinds);
 
   // Spelled numbers on their own: no crash, never NaN.
   auto number = fx::ParseSpelledNumber(bytes);
