@@ -260,10 +260,9 @@ class LineFileReader {
   // ("Overflow"). After an error the position is undefined; the caller ends.
   DosError TryReadText(std::string& value);
   DosError TryReadNumber(float& value);
-  // Consumes one text item as TryReadText does, with the same rules, limit
-  // and errors, without keeping its bytes.
-  DosError TrySkipText();
-  // TrySkipText `count` times: the first error ends it. Runs of lines as
+  // Consumes `count` text items as TryReadText does, with the same rules,
+  // limit and errors, without keeping their bytes: the first error ends it.
+  // Runs of lines as
   // the system writes them are skipped by counting their ends, many at a
   // time, which makes it the fast way over a stretch of the file.
   DosError TrySkipTexts(std::uint64_t count);
@@ -444,17 +443,10 @@ class RecordReader {
   // `count` records have been read. One record passed to every call keeps
   // its storage: a whole pass allocates nothing per record.
   bool Next(Record& record);
-  // Reads the next record whatever the count, keeping only its first
-  // `kept` lines in `record` (the others are passed over), and reports an
-  // error instead of ending the program, for a caller that finishes its
-  // screen first.
-  DosError TryNextFirstLines(std::size_t kept, Record& record);
-  // The same for the first line alone, handed out where it stands: valid
-  // until the reader is used again.
-  DosError TryNextFirstLine(std::string_view& first_line);
   // Of the next `most` records whatever the count, the first lines of as
   // many as `out` holds (LineFileReader::TryNextFirstTexts); `got` of them
-  // are read and counted.
+  // are read and counted. An error is reported instead of ending the
+  // program, for a caller that finishes its screen first.
   DosError TryNextFirstLineBatch(std::uint64_t most, std::span<std::string_view> out,
                                  std::size_t& got);
   // A look-up (LineFileReader::TryFindRecord): reads on to the next record
@@ -474,9 +466,6 @@ class RecordReader {
   void Close() { file_.Close(); }
 
  private:
-  // Passes over the lines of the record after its first `kept`.
-  DosError SkipRest(std::size_t kept);
-
   LineFileReader file_;
   std::size_t lines_per_record_ = 0;
   float count_ = 0;

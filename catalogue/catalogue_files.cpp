@@ -162,38 +162,10 @@ bool RecordReader::Next(Record& record) {
   return true;
 }
 
-namespace {
-constexpr std::size_t kFewLines = 8;
-}  // namespace
-
-DosError RecordReader::SkipRest(std::size_t kept) {
-  // A few lines go fastest one at a time; many by the block's map.
-  const std::size_t skipped = lines_per_record_ - kept;
-  if (skipped > kFewLines) return file_.TrySkipTexts(skipped);
-  DosError error = DosError::None;
-  for (std::size_t i = 0; i < skipped && error == DosError::None; ++i) error = file_.TrySkipText();
-  return error;
-}
-
-DosError RecordReader::TryNextFirstLines(std::size_t kept, Record& record) {
-  kept = std::min(kept, lines_per_record_);
-  DosError error = TryReadRecord(file_, kept, record);
-  if (error == DosError::None) error = SkipRest(kept);
-  if (error == DosError::None) ++records_read_;
-  return error;
-}
-
 DosError RecordReader::TryNextFirstLineBatch(std::uint64_t most, std::span<std::string_view> out,
                                              std::size_t& got) {
   const DosError error = file_.TryNextFirstTexts(lines_per_record_, most, out, got);
   records_read_ += got;
-  return error;
-}
-
-DosError RecordReader::TryNextFirstLine(std::string_view& first_line) {
-  DosError error = file_.TryReadTextView(first_line);
-  if (error == DosError::None) error = SkipRest(1);
-  if (error == DosError::None) ++records_read_;
   return error;
 }
 

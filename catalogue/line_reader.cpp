@@ -523,8 +523,6 @@ inline DosError LineFileReader::ReadText(std::string* value) {
 
 DosError LineFileReader::TryReadText(std::string& value) { return ReadText(&value); }
 
-DosError LineFileReader::TrySkipText() { return ReadText(nullptr); }
-
 DosError LineFileReader::TrySkipTexts(std::uint64_t count) {
   while (count > 0) {
     // Runs of written lines go by the maps; each item they do not cover

@@ -95,10 +95,6 @@ namespace {
   }
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint8_t kDefaultAttr = 0x07;
 
@@ -162,29 +158,8 @@ bool Video::PutGlyphs(int row, int column, std::string_view cp437, std::uint8_t 
   }
   const std::size_t offset = CellOffset(row, column, page);
   if (offset + 2 * count > kTextMemorySize) return false;
-  const char* glyphs = cp437.data();
-  std::uint8_t* cells = text_.data() + offset;
-#if defined(__SSE2__)
-  if (count >= 16) {
-    // Looked at and written 16 glyphs at a time, the last 16 overlapping.
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), bell = _mm_set1_epi8('\a');
-    __m128i found = _mm_setzero_si128();
-    for (std::size_t k = 0;; k += 16) {
-      const std::size_t at = std::min(k, count - 16);
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyphs + at));
-      found = _mm_or_si128(found, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf),
-                                                             _mm_cmpeq_epi8(chunk, cr)),
-                                                _mm_cmpeq_epi8(chunk, bell)));
-      if (at + 16 >= count) break;
-    }
-    if (_mm_movemask_epi8(found) != 0) return false;
-    WriteGlyphRun(cells, glyphs, count, attr);
-    Touch();
-    return true;
-  }
-#endif
-  if (HasControl(glyphs, count)) return false;
-  WriteGlyphRun(cells, glyphs, count, attr);
+  if (HasControl(cp437.data(), count)) return false;
+  WriteGlyphRun(text_.data() + offset, cp437.data(), count, attr);
   Touch();
   return true;
 }

@@ -144,10 +144,7 @@ class NamePages {
     // line) before any key is waited for: a plain name goes into its cells
     // alone.
     constexpr std::uint8_t kNameAttr = Video::AttrOfColour(kNameColour);
-    if (name_cp437.size() <= static_cast<std::size_t>(80 - kNameColumn) &&
-        video_.PutGlyphs(row_, kNameColumn, name_cp437, kNameAttr)) {
-      panel_.Written(row_, kNameColumn, name_cp437.size());
-    } else {
+    if (!PutTracked(row_, kNameColumn, name_cp437, kNameAttr)) {
       PrintTracked(kNameColour, row_, kNameColumn, name_cp437);
     }
     row_ += 3;
@@ -170,20 +167,26 @@ class NamePages {
   void WritePageLine(int colour) { PrintTracked(colour, 40, 62, page_line_); }
 
  private:
-  // As PrintBytesIn: a plain text that ends before the row's last column
-  // goes into its cells at once, the cursor left after it.
-  void PrintTracked(int colour, int row, int column, std::string_view cp437) {
-    Video& video = video_;
-    video.SetTextColor(colour);
+  // A plain text that ends before the row's last column (where printing
+  // would leave a wrap pending) goes into its cells at once; false when it
+  // is not such a text, nothing written.
+  bool PutTracked(int row, int column, std::string_view cp437, std::uint8_t attr) {
     const bool fits = column >= 1 && static_cast<std::size_t>(column) + cp437.size() <= 80;
-    if (fits && video.PutGlyphs(row, column, cp437, video.TextAttr())) {
-      panel_.Written(row, column, cp437.size());
-      video.Locate(row, column + static_cast<int>(cp437.size()));
+    if (!fits || !video_.PutGlyphs(row, column, cp437, attr)) return false;
+    panel_.Written(row, column, cp437.size());
+    return true;
+  }
+
+  // As PrintBytesIn, the cells written told to the panel's image.
+  void PrintTracked(int colour, int row, int column, std::string_view cp437) {
+    video_.SetTextColor(colour);
+    if (PutTracked(row, column, cp437, video_.TextAttr())) {
+      video_.Locate(row, column + static_cast<int>(cp437.size()));
       return;
     }
     panel_.Untracked();
-    video.Locate(row, column);
-    video.PrintBytes(cp437);
+    video_.Locate(row, column);
+    video_.PrintBytes(cp437);
   }
 
   Video& video_ = Pc().video();

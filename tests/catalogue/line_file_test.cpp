@@ -102,7 +102,7 @@ void RunReadCases(const std::vector<ReadCase>& cases) {
           EXPECT_EQ(error, want.error) << where;
           std::string_view view;
           EXPECT_EQ(viewer.TryReadTextView(view), want.error) << where << " (viewed)";
-          EXPECT_EQ(skipper.TrySkipText(), want.error) << where << " (skipped)";
+          EXPECT_EQ(skipper.TrySkipTexts(1), want.error) << where << " (skipped)";
           if (want.error == DosError::None) {
             EXPECT_EQ(Printable(value), Printable(want.text)) << where;
             EXPECT_EQ(Printable(view), Printable(want.text)) << where << " (viewed)";
@@ -270,7 +270,7 @@ TEST(LineFileRead, ConsumedOffsetIsWhereTheNextItemStarts) {
       EXPECT_EQ(reader.consumed_offset(), step.offset) << step.text << " chunk " << chunk;
     }
     // Nothing after the Ctrl-Z is data.
-    EXPECT_EQ(reader.TrySkipText(), DosError::InputPastEndOfFile) << "chunk " << chunk;
+    EXPECT_EQ(reader.TrySkipTexts(1), DosError::InputPastEndOfFile) << "chunk " << chunk;
   }
 }
 
