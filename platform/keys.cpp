@@ -481,14 +481,12 @@ int PlaceNamedInEnvironment() {
 
 ChildKeyPlace::ChildKeyPlace(ByteSource& source) : source_(source) {
   fd_ = memfd_create(kKeyPlaceName, MFD_CLOEXEC | MFD_ALLOW_SEALING);
-  const std::string handed_down = source_.TakeBuffered();
+  // What was read ahead goes back into the input where it can, so that a
+  // child reading the input itself finds it where this program stopped.
+  source_.ReturnReadAhead();
   if (fd_ >= 0) {
-    WritePlace(fd_, handed_down);
-  } else {
-    // Without a place the child reads the input itself: what was read
-    // ahead of it goes back there first.
-    source_.PutFront(handed_down);
-    source_.ReturnReadAhead();
+    // The rest (bytes put back, bytes of a pipe) is read first from here.
+    WritePlace(fd_, source_.TakeBuffered());
   }
 }
 

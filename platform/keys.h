@@ -45,7 +45,7 @@ class ByteSource {
     for (auto at = bytes.rbegin(); at != bytes.rend(); ++at) Unget(static_cast<std::uint8_t>(*at));
   }
   // Puts the bytes read ahead of the decoder and not used back into their
-  // input where it can be (a regular file); those it cannot are dropped.
+  // input where it can be (a regular file); those it cannot stay buffered.
   virtual void ReturnReadAhead() {}
 };
 

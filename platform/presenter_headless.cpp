@@ -93,10 +93,10 @@ class FdByteSource : public ByteSource {
   void PutFront(std::string_view bytes) override { pushed_back_.PushFront(bytes); }
 
   void ReturnReadAhead() override {
+    // Bytes of a pipe cannot go back: they stay here, to be taken.
+    if (!regular_file_) return;
     const std::size_t unread = ahead_.size() - ahead_next_;
-    if (unread > 0 && regular_file_) {
-      (void)lseek(fd_, -static_cast<off_t>(unread), SEEK_CUR);
-    }
+    if (unread > 0) (void)lseek(fd_, -static_cast<off_t>(unread), SEEK_CUR);
     ahead_.clear();
     ahead_next_ = 0;
   }

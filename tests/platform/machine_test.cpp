@@ -2,6 +2,7 @@
 #include "platform/machine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -174,6 +175,20 @@ TEST_F(MachineTest, InputStandsRightAfterTheKeyRead) {
       Pc().EndChild();
       // The program reads on from there (the file's next byte is a key of
       // its own in every case).
+      EXPECT_EQ(Pc().ReadKeyCode(), keys[static_cast<std::size_t>(offset)]) << keys;
+    }
+    {
+      // A child's key place: the file stands there too, for a child that
+      // reads it itself, and nothing of the file is also in the place.
+      TestMachine test(keys);
+      Pc().ReadKeyCode();
+      {
+        ChildKeyPlace place(Pc().presenter().Input());
+        EXPECT_EQ(lseek(Pc().presenter().InputFd(), 0, SEEK_CUR), offset) << keys;
+        struct stat info {};
+        ASSERT_EQ(fstat(place.Fd(), &info), 0);
+        EXPECT_EQ(info.st_size, 0) << keys;
+      }
       EXPECT_EQ(Pc().ReadKeyCode(), keys[static_cast<std::size_t>(offset)]) << keys;
     }
   }
