@@ -312,7 +312,10 @@ TEST_P(PairFaultPoints, EveryPointLeavesTheOldPairOrTheNewWhole) {
     if (path.lay_out_more) path.lay_out_more(root_.path());
   };
 
+  // Without the library nothing goes wrong and no run is counted.
+  ASSERT_TRUE(std::filesystem::exists(test::FaultLibrary())) << test::FaultLibrary();
   long points = 0;
+  bool reached_the_end = false;
   for (long at = 1; at < 400; ++at) {
     SCOPED_TRACE(path.name + ", " + std::string(test::FaultKindName(kind)) + " at operation " +
                  std::to_string(at));
@@ -355,9 +358,12 @@ TEST_P(PairFaultPoints, EveryPointLeavesTheOldPairOrTheNewWhole) {
     EXPECT_EQ(Leftovers(Host(path.place)), std::vector<std::string>{});
     EXPECT_EQ(Leftovers(Installed("")), std::vector<std::string>{});
     ++points;
+    reached_the_end = completed;
     if (completed || ::testing::Test::HasFailure()) break;
   }
   EXPECT_GT(points, 1);
+  EXPECT_TRUE(reached_the_end || ::testing::Test::HasFailure())
+      << "the path did not run to its end within " << points << " fault points";
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, FaultKind>>& info) {

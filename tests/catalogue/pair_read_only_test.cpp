@@ -106,6 +106,8 @@ class PairReadOnly : public test::ProgramSession {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(InstallPrograms({"fxinstall", "qdsklst", "miniview"}));
+    // Without the library the disk is not write-protected at all.
+    ASSERT_TRUE(fs::exists(test::FaultLibrary())) << test::FaultLibrary();
   }
 
   // The program over the keys in the folder, its disk write-protected or

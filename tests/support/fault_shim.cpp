@@ -35,7 +35,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -49,7 +48,7 @@ struct Settings {
   Kind kind = Kind::None;
   std::string report;
   bool warp = false;
-  bool active = false;
+  bool active() const { return !roots.empty(); }
 };
 
 Settings& Config() {
@@ -132,7 +131,6 @@ __attribute__((constructor)) void Start() {
   }
   if (const char* report = getenv("FX_FAULT_REPORT")) s.report = report;
   s.warp = getenv("FX_FAULT_WARP") != nullptr;
-  s.active = !s.roots.empty();
   for (const char* name :
        {"FX_FAULT_ROOT", "FX_FAULT_AT", "FX_FAULT_KIND", "FX_FAULT_REPORT", "FX_FAULT_WARP",
         "LD_PRELOAD"}) {
@@ -176,7 +174,7 @@ int TrackOpen(int fd, bool under) {
 
 int DoOpen(int dirfd, const char* path, int flags, mode_t mode, bool at) {
   const std::string where = Absolute(path, dirfd);
-  const bool under = Config().active && UnderRoot(where);
+  const bool under = Config().active() && UnderRoot(where);
   if (under && WantsWrite(flags)) {
     struct stat st;
     const bool creates = (flags & O_CREAT) != 0 && stat(where.c_str(), &st) != 0;
@@ -193,7 +191,7 @@ int DoOpen(int dirfd, const char* path, int flags, mode_t mode, bool at) {
 // A path operation under the roots: judged, then done or failed.
 template <typename Call>
 auto PathOp(const std::string& where, Op op, Call call) -> decltype(call()) {
-  if (Config().active && UnderRoot(where)) {
+  if (Config().active() && UnderRoot(where)) {
     if (int error = Judge(op); error > 0) {
       errno = error;
       return -1;
@@ -204,18 +202,21 @@ auto PathOp(const std::string& where, Op op, Call call) -> decltype(call()) {
 
 template <typename Call>
 auto FdOp(int fd, Op op, Call call) -> decltype(call()) {
-  if (Config().active && Tracked(fd)) {
-    if (int error = Judge(op); error > 0) {
-      errno = error;
+  if (Config().active() && Tracked(fd)) {
+    const int verdict = Judge(op);
+    if (verdict > 0) {
+      errno = verdict;
       return -1;
     }
+    // A write that cannot be cut in half here: killed before any of it.
+    if (verdict < 0) raise(SIGKILL);
   }
   return call();
 }
 
 template <typename Full>
 ssize_t WriteOp(int fd, size_t count, Full full) {
-  if (Config().active && Tracked(fd)) {
+  if (Config().active() && Tracked(fd)) {
     const int verdict = Judge(Op::Write);
     if (verdict > 0) {
       errno = verdict;
@@ -243,16 +244,8 @@ int open(const char* path, int flags, ...) {
   }
   return DoOpen(AT_FDCWD, path, flags, mode, false);
 }
-int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  return DoOpen(AT_FDCWD, path, flags, mode, false);
-}
+// The 64-bit names are the same calls on this system.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 int openat(int dirfd, const char* path, int flags, ...) {
   mode_t mode = 0;
   if (flags & (O_CREAT | O_TMPFILE)) {
@@ -263,16 +256,7 @@ int openat(int dirfd, const char* path, int flags, ...) {
   }
   return DoOpen(dirfd, path, flags, mode, true);
 }
-int openat64(int dirfd, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  return DoOpen(dirfd, path, flags, mode, true);
-}
+int openat64(int dirfd, const char* path, int flags, ...) __attribute__((alias("openat")));
 int creat(const char* path, mode_t mode) {
   return DoOpen(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, mode, false);
 }
