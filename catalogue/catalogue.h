@@ -394,6 +394,9 @@ DosError TryReadRecord(LineFileReader& file, std::size_t lines, Record& record);
 // count, none below 1. A count too large to step through (beyond 2^53)
 // reads until the data runs out.
 std::uint64_t RecordsToRead(double count);
+// The records that RecordReader::Next reads, "while fewer than the count
+// are read": a fraction counts whole (2.5 covers 3), none at 0 or below.
+std::uint64_t RecordsNextReads(double count);
 
 // --- Count files -----------------------------------------------------------
 

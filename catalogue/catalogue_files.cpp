@@ -170,12 +170,10 @@ DosError RecordReader::TryNextFirstLineBatch(std::uint64_t most, std::span<std::
 }
 
 bool RecordReader::NextWithKey(std::size_t key_line, std::string_view key, Record& record) {
-  // The records Next would still read: while fewer than the count are read.
-  const double count = static_cast<double>(count_);
-  const double read = static_cast<double>(records_read_);
-  if (!(read < count)) return false;
-  const double left = std::ceil(count) - read;
-  const std::uint64_t most = left >= 0x1p63 ? UINT64_MAX : static_cast<std::uint64_t>(left);
+  // The records Next would still read.
+  const std::uint64_t covered = RecordsNextReads(count_);
+  if (records_read_ >= covered) return false;
+  const std::uint64_t most = covered == UINT64_MAX ? UINT64_MAX : covered - records_read_;
   bool found = false;
   const DosError error = TryNextWithKey(key_line, key, most, record, found);
   if (error != DosError::None) FatalError(error);

@@ -1,6 +1,7 @@
 // Reading line files item by item. Kept free of the program's end handling
 // so that the fuzzer can build it alone.
 #include <algorithm>
+#include <cmath>
 #include <cfloat>
 #include <charconv>
 #include <cstdint>
@@ -1076,6 +1077,12 @@ std::uint64_t RecordsToRead(double count) {
   if (!(count >= 1)) return 0;
   if (count >= 0x1p53) return UINT64_MAX;
   return static_cast<std::uint64_t>(count);
+}
+
+std::uint64_t RecordsNextReads(double count) {
+  if (!(count > 0)) return 0;
+  if (count >= 0x1p53) return UINT64_MAX;
+  return static_cast<std::uint64_t>(std::ceil(count));
 }
 
 }  // namespace fx

@@ -51,7 +51,9 @@ void RewriteWithoutRecord(PairChange& change, const Catalogue& catalogue, float 
   const auto add = [&out](std::string_view bytes) { return out.Add(bytes); };
   // The records before it and after it pass as the file holds them (each
   // line as WriteTextLine writes its text); its own lines are skipped.
-  const std::uint64_t records = RecordsToRead(count);
+  // The records the count covers as the look-up that found it read them.
+  const std::uint64_t records = RecordsNextReads(count);
+  if (number < 1 || number > records) FatalError(DosError::InputPastEndOfFile);
   const std::uint64_t lines = catalogue.lines_per_record;
   LineFileReader data = LineFileReader::Open(catalogue.data_file);
   Check(data.TryCopyTexts((number - 1) * lines, add));

@@ -332,6 +332,27 @@ TEST(Eraser, DeletingTheOnlyRecordLeavesAnEmptyDataFile) {
   EXPECT_TRUE(Shows(LastMenu(run.Screens()), 34, 5, " 0 ", kWhite));
 }
 
+// A count with a fraction covers the records the readers read under it
+// (2.5: three), so the record found is among those written back.
+TEST(Eraser, AFractionalCountDeletesAmongTheRecordsItCovers) {
+  const Record aaa = MakeRecord(QuickDisks(), "AAA");
+  const Record bbb = MakeRecord(QuickDisks(), "BBB");
+  const Record ccc = MakeRecord(QuickDisks(), "CCC");
+  const struct {
+    std::string name;
+    std::vector<Record> kept;
+  } cases[] = {{"CCC", {aaa, bbb}}, {"AAA", {bbb, ccc}}};
+  for (const auto& c : cases) {
+    EraserRun run(MenuItem(1) + NameKeys(c.name) + "s" + std::string(kExit));
+    run.WriteFile("CONRAP.CON", "2.5\r\n");
+    run.WriteFile("RAPIDISC.DAT", DataBytes({aaa, bbb, ccc}));
+    ASSERT_EQ(run.Run(), 0) << c.name;
+    EXPECT_EQ(run.ReadFile("RAPIDISC.DAT"), DataBytes(c.kept)) << c.name;
+    // 1.5, written as a count file holds it: a whole number.
+    EXPECT_EQ(run.ReadFile("CONRAP.CON"), "2\r\n") << c.name;
+  }
+}
+
 TEST(Eraser, LinesBeyondTheCountAreNotWrittenBack) {
   const Record aaa = MakeRecord(QuickDisks(), "AAA");
   const Record bbb = MakeRecord(QuickDisks(), "BBB");
