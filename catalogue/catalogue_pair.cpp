@@ -69,18 +69,10 @@ struct JournalStep {
   std::string target;   // the member's DOS path
 };
 
-// The steps of the pair's journal, or nullopt when there is none, or none
-// that this system wrote whole (then it is treated as absent).
-std::optional<std::vector<JournalStep>> ReadJournal(const CataloguePair& pair) {
-  const std::string journal = JournalOf(pair);
-  if (!Exists(journal)) return std::nullopt;
-  auto opened = DosFile::Open(journal, OpenMode::Read);
-  if (!opened.ok()) return std::nullopt;
-  std::array<std::uint8_t, kJournalMaxBytes> buffer{};
-  const auto got = opened.value.Read(buffer);
-  (void)opened.value.Close();
-  if (!got.ok()) return std::nullopt;
-  const std::string_view text(reinterpret_cast<const char*>(buffer.data()), got.value);
+// The steps a journal's text holds, or nullopt when this system did not
+// write it whole.
+std::optional<std::vector<JournalStep>> ParseJournal(const CataloguePair& pair,
+                                                     std::string_view text) {
 
   std::vector<std::string_view> lines;
   for (std::size_t start = 0; start < text.size();) {
@@ -115,6 +107,24 @@ std::optional<std::vector<JournalStep>> ReadJournal(const CataloguePair& pair) {
     steps.push_back(std::move(step));
   }
   return steps;
+}
+
+// The steps of the pair's journal in `steps`, or nullopt when there is
+// none, or none that this system wrote whole (then it is treated as
+// absent). A journal that is there but cannot be read is an error: what it
+// says may be a change half put in place.
+DosError ReadJournal(const CataloguePair& pair, std::optional<std::vector<JournalStep>>& steps) {
+  steps.reset();
+  const std::string journal = JournalOf(pair);
+  if (!Exists(journal)) return DosError::None;
+  auto opened = DosFile::Open(journal, OpenMode::Read);
+  if (!opened.ok()) return opened.error;
+  std::array<std::uint8_t, kJournalMaxBytes> buffer{};
+  const auto got = opened.value.Read(buffer);
+  (void)opened.value.Close();
+  if (!got.ok()) return got.error;
+  steps = ParseJournal(pair, std::string_view(reinterpret_cast<const char*>(buffer.data()), got.value));
+  return DosError::None;
 }
 
 std::string JournalText(const std::vector<JournalStep>& steps) {
@@ -240,7 +250,9 @@ std::optional<CataloguePair> PairOfFile(std::string_view dos_path) {
 }
 
 DosError RecoverPair(const CataloguePair& pair) {
-  if (const auto steps = ReadJournal(pair)) {
+  std::optional<std::vector<JournalStep>> steps;
+  if (const DosError error = ReadJournal(pair, steps); error != DosError::None) return error;
+  if (steps) {
     if (const DosError error = ApplySteps(pair, *steps); error != DosError::None) return error;
   }
   for (const std::string& name : LeftoverNames(pair)) {
@@ -264,8 +276,8 @@ PairReading::PairReading(const CataloguePair& pair, bool recover)
     if (!LeftoversPresent(pair) || RecoverPair(pair) == DosError::None) return;
   }
   // The folder cannot be written: read what finishing the change would leave.
-  const auto steps = ReadJournal(pair);
-  if (!steps) return;
+  std::optional<std::vector<JournalStep>> steps;
+  if (ReadJournal(pair, steps) != DosError::None || !steps) return;
   for (const JournalStep& step : *steps) {
     const bool is_count = step.target == pair.count_file;
     std::string& where = is_count ? count_file_ : data_file_;
