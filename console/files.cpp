@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/dos_copy_support.h"
 #include "platform/dos_error.h"
+#include "platform/dos_lock.h"
 #include "platform/dos_replace.h"
 #include "platform/machine.h"
 #include "platform/program.h"
@@ -74,6 +75,9 @@ int CopyFile(std::string_view source_name, std::string_view target_name) {
     if (!attributes.ok()) return Fail(attributes.error, true);
     if (attributes.value.directory || attributes.value.read_only) return -1;
   }
+  // The staged name is a fixed one, which a program setting a pair of that
+  // folder right takes for a leftover: the folder is this copy's meanwhile.
+  const FolderLocks lock({{DosFolderOf(resolved.value.dos_path), LockMode::Exclusive}});
   const std::string staged = StagedNameOf(resolved.value.dos_path);
   const CopyFailure copied = CopyDosFileContent(source, staged);
   if (copied.failed()) return Fail(copied.error, copied.writing);
