@@ -357,7 +357,11 @@ void Restore(const Installation& inst, Change change) {
   Sync(data);
   WriteFileBytes(inst.folder / "CONRAP.CON", std::to_string(inst.records) + "\r\n");
   Sync(inst.folder / "CONRAP.CON");
-  for (const char* stale : {"RAPIDISC.$$$", "CONRAP.$$$"}) fs::remove(inst.folder / stale);
+  // What a change cut off in the run before would have left.
+  for (const char* stale : {"RAPIDISC.DAT.FXNEW", "CONRAP.CON.FXNEW", "CONRAP.CON.FXJOURNAL",
+                            "CONRAP.CON.FXJOURNAL.FXNEW"}) {
+    fs::remove(inst.folder / stale);
+  }
 }
 
 Command ProgramRun(const Installation& inst, const Path& path, const fs::path& keys) {

@@ -51,16 +51,10 @@ void PokeCell(int row, int column, std::uint8_t ch, std::uint8_t attr, int page)
   video.Poke(offset + 1, attr);
 }
 
-void PokeAttr(int row, int column, std::uint8_t attr, int page) {
-  const std::size_t offset = CellByteOffset(row, column, page);
-  if (offset >= kTextMemorySize) return;
-  Pc().video().Poke(offset + 1, attr);
-}
-
 namespace {
 
 // A run of cells of one row from `column` on, `count` of them, as PokeCell
-// (or PokeAttr) writes them one by one; past column 80 they run on into the
+// writes them one by one (or their attributes alone); past column 80 they run on into the
 // next row, as in the PC's memory.
 void PokeRun(int row, int column, int count, std::optional<std::uint8_t> ch, std::uint8_t attr,
              int page) {
@@ -89,7 +83,6 @@ bool MonochromeDisplay() { return (Pc().video().EquipmentWord() & 0x30) == 0x30;
 
 }  // namespace console_detail
 
-using console_detail::PokeAttr;
 using console_detail::PokeCell;
 using console_detail::PokeRun;
 

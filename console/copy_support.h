@@ -2,10 +2,6 @@
 // their own: which DOS errors end the program.
 #pragma once
 
-#include <string>
-#include <string_view>
-
-#include "platform/dos.h"
 #include "platform/dos_error.h"
 
 namespace fx {

@@ -13,7 +13,6 @@ int ReadDosKey();
 // Writes a cell (character and attribute) straight into text video memory at
 // the cell (row, column) of a page, rows and columns from 1.
 void PokeCell(int row, int column, std::uint8_t ch, std::uint8_t attr, int page);
-void PokeAttr(int row, int column, std::uint8_t attr, int page);
 
 // True when the BIOS equipment word reports a monochrome adapter.
 bool MonochromeDisplay();

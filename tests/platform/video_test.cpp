@@ -291,9 +291,10 @@ TEST(Video, PrintBytesAsPrintingGlyphByGlyph) {
 
 // PutGlyphs writes a run of plain glyphs as printing them would, and
 // refuses (writing nothing) a run holding a control or not fitting the row:
-// every length up to 40, with a control at every place.
+// every length up to 41 (one past the 40 cells from column 41), with a
+// control at every place.
 TEST(Video, PutGlyphsAsPrintingOrNothing) {
-  for (std::size_t length = 1; length <= 40; ++length) {
+  for (std::size_t length = 1; length <= 41; ++length) {
     for (std::size_t control_at = 0; control_at <= length; ++control_at) {
       for (char control : {'\n', '\r', '\a'}) {
         std::string glyphs;
