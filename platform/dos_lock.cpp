@@ -217,16 +217,4 @@ std::string_view DosFolderOf(std::string_view dos_path) {
   return {};
 }
 
-DosError SyncDosFolder(std::string_view dos_folder) {
-  const auto resolved = Dos::Get().Resolve(dos_folder);
-  if (!resolved.ok()) return resolved.error;
-  if (!resolved.value.exists) return DosError::PathNotFound;
-  const int fd = ::open(resolved.value.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return ErrorFromErrno(errno);
-  DosError error = DosError::None;
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = ErrorFromErrno(errno);
-  ::close(fd);
-  return error;
-}
-
 }  // namespace fx

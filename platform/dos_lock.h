@@ -60,8 +60,5 @@ void ReleaseAllFolderLocks();
 // "C:\FICHALIA", "A:\MINIVIEW.CON" gives "A:\", "CONRAP.CON" gives "".
 std::string_view DosFolderOf(std::string_view dos_path);
 
-// Flushes a folder's entries (new, renamed and deleted files) to the device.
-// File systems that cannot flush a folder have nothing to flush.
-DosError SyncDosFolder(std::string_view dos_folder);
 
 }  // namespace fx

@@ -12,14 +12,14 @@ namespace fx {
 
 namespace {
 
-// fsync of the folder that holds a file, so that a rename in it is on the
-// device. File systems that cannot sync a folder (EINVAL) keep nothing to
-// flush.
+// fsync of a host folder, so that the renames and deletions in it are on
+// the device. File systems that cannot sync a folder (EINVAL), and a
+// read-only one, which changed nothing, keep nothing to flush.
 DosError SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return ErrorFromErrno(errno);
   DosError error = DosError::None;
-  if (::fsync(fd) != 0 && errno != EINVAL) error = ErrorFromErrno(errno);
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = ErrorFromErrno(errno);
   ::close(fd);
   return error;
 }
@@ -48,6 +48,13 @@ DosError ReplaceFile(std::string_view from, std::string_view to, bool* renamed) 
   }
   if (renamed != nullptr) *renamed = true;
   return SyncFolder(target.value.host.parent_path());
+}
+
+DosError SyncDosFolder(std::string_view dos_folder) {
+  const auto resolved = Dos::Get().Resolve(dos_folder);
+  if (!resolved.ok()) return resolved.error;
+  if (!resolved.value.exists) return DosError::PathNotFound;
+  return SyncFolder(resolved.value.host);
 }
 
 }  // namespace fx

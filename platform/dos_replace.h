@@ -16,6 +16,10 @@ namespace fx {
 // rename itself was made (a later flush may still have failed).
 DosError ReplaceFile(std::string_view from, std::string_view to, bool* renamed = nullptr);
 
+// Flushes a folder's entries (new, renamed and deleted files) to the device.
+// File systems that cannot flush a folder have nothing to flush.
+DosError SyncDosFolder(std::string_view dos_folder);
+
 // The fixed name under which a new content of a file is written before it
 // takes the file's place: the file's name with ".FXNEW" added
 // ("C:\FICHALIA\CONRAP.CON" -> "C:\FICHALIA\CONRAP.CON.FXNEW"). One fixed name
