@@ -126,10 +126,11 @@ bool SayDriveError(DosError error, std::string_view path) {
 // --- Host programs -----------------------------------------------------------------
 
 // The environment of a started program: this process's own, with the DOS
-// layer's settings of the drives and current directories in place of any
-// it has.
-std::vector<std::string> ProgramEnvironment() {
+// layer's settings of the drives and current directories, and any `extra`
+// entries, in place of any it has.
+std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& extra = {}) {
   std::vector<std::string> env_text = Dos::Get().ChildEnvironment();
+  env_text.insert(env_text.end(), extra.begin(), extra.end());
   auto replaced = [&](std::string_view entry) {
     for (const auto& own : env_text) {
       auto eq = own.find('=');
@@ -165,13 +166,8 @@ int RunHostProgram(const fs::path& program, const std::vector<std::string>& argu
   // leaves unread comes back here when it ends.
   ChildKeyPlace key_place(pc.presenter().Input());
   const int key_place_fd = key_place.Fd();
-  std::vector<std::string> env_text = ProgramEnvironment();
-  if (key_place_fd >= 0) {
-    const std::string entry = key_place.EnvironmentEntry();
-    const std::string_view name = std::string_view(entry).substr(0, entry.find('=') + 1);
-    std::erase_if(env_text, [&](const std::string& own) { return own.starts_with(name); });
-    env_text.push_back(entry);
-  }
+  std::vector<std::string> env_text =
+      key_place_fd >= 0 ? ProgramEnvironment({key_place.EnvironmentEntry()}) : ProgramEnvironment();
   std::vector<char*> envp = ExecList(env_text);
   const std::string folder_text = folder.value.string();
 

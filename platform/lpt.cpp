@@ -492,14 +492,11 @@ DosError PrinterEndJob() {
 }
 
 void PrinterClose() {
+  // lp queues the job once its input ends; waiting for it keeps it from
+  // being cut off by the end of the program. Nothing is reported here.
+  (void)PrinterEndJob();
   PrinterState& state = State();
   if (state.fd >= 0) ::close(state.fd);
-  if (state.child > 0) {
-    // lp queues the job once its input ends; waiting keeps it from being
-    // cut off by the end of the program.
-    while (::waitpid(state.child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
   state = PrinterState{};
 }
 
