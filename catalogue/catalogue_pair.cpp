@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <utility>
 
@@ -22,13 +21,6 @@ constexpr std::string_view kJournalEnd = "END";
 constexpr std::string_view kReplace = "REPLACE ";
 constexpr std::string_view kDelete = "DELETE ";
 constexpr std::size_t kJournalMaxBytes = 4096;
-
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) ==
-           std::toupper(static_cast<unsigned char>(y));
-  });
-}
 
 std::string_view BaseName(std::string_view dos_path) {
   const std::size_t cut = dos_path.find_last_of("\\/:");
@@ -97,9 +89,9 @@ std::optional<std::vector<JournalStep>> ParseJournal(const CataloguePair& pair,
       return std::nullopt;
     }
     // Only the pair's own two files: a journal never names anything else.
-    if (SameName(line, BaseName(pair.data_file))) {
+    if (EqualNoCase(line, BaseName(pair.data_file))) {
       step.target = pair.data_file;
-    } else if (SameName(line, BaseName(pair.count_file))) {
+    } else if (EqualNoCase(line, BaseName(pair.count_file))) {
       step.target = pair.count_file;
     } else {
       return std::nullopt;
@@ -232,12 +224,12 @@ std::optional<CataloguePair> PairOfFile(std::string_view dos_path) {
   const std::string_view name = BaseName(dos_path);
   const std::string_view folder = dos_path.substr(0, dos_path.size() - name.size());
   auto of = [&](const Catalogue& catalogue) -> std::optional<CataloguePair> {
-    if (!SameName(name, catalogue.count_file) && !SameName(name, catalogue.data_file)) {
+    if (!EqualNoCase(name, catalogue.count_file) && !EqualNoCase(name, catalogue.data_file)) {
       return std::nullopt;
     }
     CataloguePair pair;
     // The name as given stays as given, so that callers can tell which one it is.
-    const bool is_count = SameName(name, catalogue.count_file);
+    const bool is_count = EqualNoCase(name, catalogue.count_file);
     pair.count_file = is_count ? std::string(dos_path) : std::string(folder) + std::string(catalogue.count_file);
     pair.data_file = is_count ? std::string(folder) + std::string(catalogue.data_file) : std::string(dos_path);
     if (&catalogue == &MiniViewSet()) pair.companions.push_back(std::string(folder) + "MINIVIEW.EXE");

@@ -45,14 +45,6 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // Characters DOS never accepts in a file name. Wildcards are for the command
 // interpreter's patterns, not for a single path.
 bool IsBadNameChar(unsigned char c) {
@@ -205,6 +197,14 @@ void Unregister(DosFile* file) {
 }
 
 }  // namespace
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
 
 // Creates a folder and its missing parents, each with mode 0700 (the
 // per-user data folder holds people's addresses and telephone numbers).

@@ -165,4 +165,8 @@ bool MakePrivateFolders(const std::filesystem::path& folder);
 // Closes every DosFile still open (a program's end).
 void CloseAllFiles();
 
+// Two names alike but for the case of their ASCII letters, as DOS compares
+// file names (and CUPS its queue names).
+bool EqualNoCase(std::string_view a, std::string_view b);
+
 }  // namespace fx

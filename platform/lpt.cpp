@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/exec_list.h"
 
 namespace fx {
@@ -219,18 +219,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-// CUPS compares queue names without regard to case, and lpstat answers with
-// the name as the queue was made.
-bool SameQueueName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
-}
-
 // The words after the queue's name in the line of lpstat's answer about it
 // that starts with `lead` and the name: "printer NAME is idle.  enabled
 // since ...", "NAME accepting requests since ...". nullopt when no line
@@ -241,7 +229,7 @@ std::optional<std::string> AnswerAbout(std::string_view text, std::string_view l
     if (!line.starts_with(lead)) continue;
     line.remove_prefix(lead.size());
     const std::size_t end = line.find(' ');
-    if (end == std::string_view::npos || !SameQueueName(line.substr(0, end), queue)) continue;
+    if (end == std::string_view::npos || !EqualNoCase(line.substr(0, end), queue)) continue;
     return std::string(line.substr(end + 1));
   }
   return std::nullopt;
