@@ -56,7 +56,7 @@ void BackupCatalogue(const Catalogue& catalogue) {
   floppy::ShowProgressText(1);
   WaitSeconds(1);
 
-  floppy::CataloguePairCopy copy(PairInFolder(catalogue, directory), PairInFolder(catalogue, ""));
+  CataloguePairCopy copy(PairInFolder(catalogue, directory), PairInFolder(catalogue, ""));
   const bool data_copied = copy.CopyData();
   DrawBackupMessagesBox();
   if (!data_copied) {

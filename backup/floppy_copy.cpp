@@ -138,36 +138,6 @@ void ShowProgressText(int stage) {
   PrintAt(kProgressRow, kProgressTextColumn, Stage(stage).text);
 }
 
-CataloguePairCopy::CataloguePairCopy(const CataloguePair& target, const CataloguePair& source)
-    : change_(target, &source) {}
-
-bool CataloguePairCopy::CopyData() { return Copy(PairChange::Member::Data); }
-
-bool CataloguePairCopy::CopyCount() { return Copy(PairChange::Member::Count); }
-
-bool CataloguePairCopy::Copy(PairChange::Member member) {
-  const PairReading& source = change_.source();
-  const bool data = member == PairChange::Member::Data;
-  if (data && !source.data_present()) return false;
-  const CopyFailure failure =
-      change_.StageCopy(member, data ? source.data_file() : source.count_file());
-  if (!failure.failed()) return true;
-  if (failure.writing ? WriteMediaError(failure.error) : DriveOrMediaError(failure.error)) {
-    FatalError(failure.error);
-  }
-  return false;
-}
-
-bool CataloguePairCopy::PutInPlace() {
-  if (!change_.staged(PairChange::Member::Data) || !change_.staged(PairChange::Member::Count)) {
-    return false;
-  }
-  const DosError error = change_.Commit();
-  if (error == DosError::None) return true;
-  if (WriteMediaError(error)) FatalError(error);
-  return false;
-}
-
 void RunCatalogueMenu(const UtilityMenuScreen& screen, void (*operation)(const Catalogue&)) {
   DrawUtilityMenuScreen(screen);
   for (;;) {

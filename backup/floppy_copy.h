@@ -1,6 +1,5 @@
 // What BACKUP and RESTORE share: the messages of the messages box, the three
-// questions before a copy, the progress bar, the copy of a catalogue's pair
-// of files, and the commands handed to DOS.
+// questions before a copy, the progress bar and the commands handed to DOS.
 #pragma once
 
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_pair.h"
+#include "menu/pair_copy.h"
 #include "eraser/utility_menu_screen.h"
 
 namespace fx::floppy {
@@ -39,33 +39,6 @@ std::string AskForFloppy(const UtilityMenuScreen& screen, const FloppyQuestions&
 // file copied, 3 count file copied, 4 finished.
 void ShowProgressBlocks(int stage);
 void ShowProgressText(int stage);
-
-// A catalogue's two files copied to another folder's pair, so that the
-// targets change together or not at all (catalogue/catalogue_pair.h): each
-// file is copied (bytes, date and time) to its staged name beside its
-// target, and only when both copies are complete do the targets change, as
-// one change. A failure leaves the earlier pair as it was, so a count file
-// never ends up beside the data file of another copy, which every reader
-// would trust. The source is read as readers see it. Both folders are
-// locked while this lives.
-class CataloguePairCopy {
- public:
-  CataloguePairCopy(const CataloguePair& target, const CataloguePair& source);
-
-  // False when the file cannot be copied: a source that cannot be read, a
-  // target that cannot be replaced (a folder, a read-only file), a folder
-  // that is missing, or a disk that fills up. Drive and media errors end the
-  // program through FatalError.
-  bool CopyData();
-  bool CopyCount();
-  // Puts both new files in place; false if that failed.
-  bool PutInPlace();
-
- private:
-  bool Copy(PairChange::Member member);
-
-  PairChange change_;
-};
 
 // The menu of BACKUP and RESTORE until its last item: items 1 to 4 run the
 // operation on that catalogue after drawing the messages and progress boxes

@@ -39,7 +39,7 @@ void RestoreFromFloppy(const Catalogue& catalogue) {
   floppy::ShowProgressText(1);
   WaitSeconds(1);
 
-  floppy::CataloguePairCopy copy(PairInFolder(catalogue, ""), PairInFolder(catalogue, directory));
+  CataloguePairCopy copy(PairInFolder(catalogue, ""), PairInFolder(catalogue, directory));
   const bool data_copied = copy.CopyData();
   DrawRestoreMessagesBox();
   if (!data_copied) {

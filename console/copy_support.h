@@ -13,4 +13,8 @@ bool DriveOrMediaError(DosError error);
 // Writing to a write-protected disk is a media error as well.
 bool WriteMediaError(DosError error);
 
+// A failed read (`writing` false) or write: ends the program through
+// FatalError when the error is one of the above, and comes back otherwise.
+void EndOnMediaError(DosError error, bool writing);
+
 }  // namespace fx

@@ -30,7 +30,7 @@ std::string_view NameBeforeNul(std::string_view name) {
 // A failed copy: a drive or media error ends the program, anything else
 // makes the copy fail.
 int Fail(DosError error, bool writing) {
-  if (writing ? WriteMediaError(error) : DriveOrMediaError(error)) FatalError(error);
+  EndOnMediaError(error, writing);
   return -1;
 }
 
@@ -51,6 +51,10 @@ bool DriveOrMediaError(DosError error) {
 
 bool WriteMediaError(DosError error) {
   return DriveOrMediaError(error) || error == DosError::PermissionDenied;
+}
+
+void EndOnMediaError(DosError error, bool writing) {
+  if (writing ? WriteMediaError(error) : DriveOrMediaError(error)) FatalError(error);
 }
 
 int CopyFile(std::string_view source_name, std::string_view target_name) {

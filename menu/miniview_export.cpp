@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/copy_support.h"
 #include "menu/main_menu.h"
+#include "menu/pair_copy.h"
 #include "menu/tool_screen.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -91,30 +92,14 @@ void ShowStepDone(int first_column, int cells, std::string_view percentage) {
 bool StageCopyFrom(PairChange& change, PairChange::Member member, std::string_view source) {
   const CopyFailure failure = change.StageCopy(member, source);
   if (!failure.failed()) return true;
-  if (failure.writing ? WriteMediaError(failure.error) : DriveOrMediaError(failure.error)) {
-    FatalError(failure.error);
-  }
+  EndOnMediaError(failure.error, failure.writing);
   return false;
-}
-
-bool StageCopyFrom(PairChange& change, std::string_view work_file) {
-  return StageCopyFrom(change, PairChange::Member::Data, work_file);
-}
-
-// A member of the quick-disk pair, as readers see it, to the floppy's set.
-bool StageCopy(PairChange& change, PairChange::Member member) {
-  const PairReading& source = change.source();
-  if (member == PairChange::Member::Data) {
-    return source.data_present() &&
-           StageCopyFrom(change, PairChange::Member::Data, source.data_file());
-  }
-  return StageCopyFrom(change, member, source.count_file());
 }
 
 bool PutSetInPlace(PairChange& change) {
   const DosError error = change.Commit();
   if (error == DosError::None) return true;
-  if (WriteMediaError(error)) FatalError(error);
+  EndOnMediaError(error, true);
   return false;
 }
 
@@ -160,13 +145,12 @@ void FullExport() {
   {
     // The floppy's records and count change together, from the catalogue
     // as readers see it: both copies, or the floppy's earlier set stays.
-    const CataloguePair quick_disks = PairInFolder(QuickDisks(), "");
-    PairChange change(PairInFolder(MiniViewSet(), root), &quick_disks);
-    const bool data_copied = StageCopy(change, PairChange::Member::Data);
+    CataloguePairCopy copy(PairInFolder(MiniViewSet(), root), PairInFolder(QuickDisks(), ""));
+    const bool data_copied = copy.CopyData();
     if (data_copied) ShowStepDone(8, 16, "25% acabado");
-    const bool count_copied = StageCopy(change, PairChange::Member::Count);
+    const bool count_copied = copy.CopyCount();
     if (count_copied) ShowStepDone(23, 10, "50% acabado");
-    set_written = data_copied && count_copied && PutSetInPlace(change);
+    set_written = data_copied && count_copied && copy.PutInPlace();
   }
   FinishExport(root, set_written);
 }
@@ -254,7 +238,7 @@ void SelectRecordsExport() {
     // The chosen records and their count reach the floppy as one change,
     // or the floppy's earlier set stays.
     PairChange change(PairInFolder(MiniViewSet(), root));
-    const bool data_copied = StageCopyFrom(change, kWorkFile);
+    const bool data_copied = StageCopyFrom(change, PairChange::Member::Data, kWorkFile);
     DeleteFile(std::string(kWorkFile));
     if (data_copied) ShowStepDone(8, 16, "25% acabado");
     if (const DosError error = change.StageCount(chosen); error != DosError::None) {
