@@ -327,6 +327,9 @@ class LineFileReader {
   bool MapLines();
   std::uint64_t SkipWrittenLines(std::uint64_t count);
   std::size_t NextIrregular(std::size_t from);
+  // Whether the block's maps may take over here: no item is cut by the
+  // limit within a block, and the next byte opens a written line.
+  bool AtWrittenLine() const;
   std::uint64_t SkipWrittenRecords(std::size_t lines, std::size_t key_line, std::string_view key,
                                    std::uint64_t most);
   bool MapKeyStops(std::string_view key);

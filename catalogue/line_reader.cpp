@@ -379,6 +379,11 @@ BlockScans& Scans() {
 
 }  // namespace
 
+bool LineFileReader::AtWrittenLine() const {
+  return max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
+         static_cast<std::uint8_t>(block_[position_]) == kQuote;
+}
+
 LineFileReader::~LineFileReader() { Close(); }
 
 LineFileReader::LineFileReader(LineFileReader&& other) noexcept { *this = std::move(other); }
@@ -528,8 +533,7 @@ DosError LineFileReader::TrySkipTexts(std::uint64_t count) {
   while (count > 0) {
     // Runs of written lines go by the maps; each item they do not cover
     // goes by the rules.
-    if (count > 1 && max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
-        static_cast<std::uint8_t>(block_[position_]) == kQuote) {
+    if (count > 1 && AtWrittenLine()) {
       count -= SkipWrittenLines(count);
       if (count == 0) break;
     }
@@ -546,8 +550,7 @@ DosError LineFileReader::TryCopyTexts(std::uint64_t count,
     // A written line's bytes are what writing its text gives: '"' text '"'
     // CR LF, the text holding no quote.
     const std::size_t start = position_;
-    if (count > 1 && max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
-        static_cast<std::uint8_t>(block_[position_]) == kQuote) {
+    if (count > 1 && AtWrittenLine()) {
       const std::uint64_t skipped = SkipWrittenLines(count);
       if (skipped > 0) {
         if (const DosError error = out(std::string_view(block_.get() + start, position_ - start));
@@ -607,8 +610,7 @@ DosError LineFileReader::TryNextFirstTexts(std::size_t lines, std::uint64_t most
   // Records of written lines, whole before the block's first irregular
   // byte: each line runs from its opening quote to the next line end, and
   // the next line opens 3 bytes after that end.
-  if (max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
-      static_cast<std::uint8_t>(block_[position_]) == kQuote && (mapped_ || MapLines()) &&
+  if (AtWrittenLine() && (mapped_ || MapLines()) &&
       ((line_ends_[position_ / kWordBits] >> (position_ % kWordBits)) & 1) == 0) {
     const std::size_t limit = NextIrregular(position_ + 1);
     const std::size_t words = (end_ + kWordBits - 1) / kWordBits;
@@ -840,8 +842,7 @@ DosError LineFileReader::TryFindRecord(std::size_t lines, std::size_t key_line,
   records_read = 0;
   found = false;
   while (records_read < most) {
-    if (max_item_bytes_ >= chunk_bytes_ && position_ < end_ &&
-        static_cast<std::uint8_t>(block_[position_]) == kQuote) {
+    if (AtWrittenLine()) {
       records_read += SkipWrittenRecords(lines, key_line, key, most - records_read);
       if (records_read == most) break;
     }
