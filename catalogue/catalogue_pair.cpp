@@ -47,11 +47,12 @@ bool Exists(std::string_view dos_path) {
   return found.ok() && found.value.exists;
 }
 
-// The normalised path of a file ("C:\FICHALIA\RAPIDISC.DAT"), the key of
-// the readers' kept data files; empty when it cannot be reached.
-std::string Normalised(std::string_view dos_path) {
+// The host file of a DOS path, the key of the pairs being changed and of
+// the readers' kept data files (so that a drive mapped anew never meets
+// another folder's); empty when it cannot be reached.
+std::string HostKey(std::string_view dos_path) {
   const auto found = Dos::Get().Resolve(dos_path);
-  return found.ok() ? found.value.dos_path : std::string();
+  return found.ok() ? found.value.host.string() : std::string();
 }
 
 // --- The journal --------------------------------------------------------------
@@ -169,22 +170,25 @@ bool LeftoversPresent(const CataloguePair& pair) {
 
 // --- Changes of this program in progress ---------------------------------------
 
-// The pairs this program is changing: its own staged files are not
-// leftovers, and reading the pair meanwhile must not clear them.
-std::vector<PairChange*>& ActiveChanges() {
-  static std::vector<PairChange*> changes;
+// The pairs this program is changing, each with its count file's host
+// path: its own staged files are not leftovers, and reading the pair
+// meanwhile must not clear them.
+struct ActiveChange {
+  PairChange* change = nullptr;
+  std::string count_file;
+};
+
+std::vector<ActiveChange>& ActiveChanges() {
+  static std::vector<ActiveChange> changes;
   return changes;
 }
 
-std::vector<std::string>& ActiveFolders() {
-  static std::vector<std::string> folders;  // normalised count file paths
-  return folders;
-}
-
 bool BeingChanged(const CataloguePair& pair) {
-  const std::string key = Normalised(pair.count_file);
-  const auto& active = ActiveFolders();
-  return !key.empty() && std::find(active.begin(), active.end(), key) != active.end();
+  const std::string key = HostKey(pair.count_file);
+  const auto& active = ActiveChanges();
+  return !key.empty() && std::any_of(active.begin(), active.end(), [&](const ActiveChange& a) {
+           return a.count_file == key;
+         });
 }
 
 // --- Kept data files ----------------------------------------------------------
@@ -193,13 +197,6 @@ struct Snapshot {
   DosFile file;
   bool missing = false;  // the pair had no data file
 };
-
-// Kept by host file, so that a drive mapped anew never meets the snapshot
-// of another folder's file.
-std::string SnapshotKey(std::string_view dos_path) {
-  const auto found = Dos::Get().Resolve(dos_path);
-  return found.ok() ? found.value.host.string() : std::string();
-}
 
 std::map<std::string, Snapshot>& Snapshots() {
   static std::map<std::string, Snapshot> snapshots;
@@ -289,7 +286,7 @@ float ReadPairCount(const CataloguePair& pair) {
   const float value = ReadNumberItem(count);
   count.Close();
 
-  const std::string key = SnapshotKey(pair.data_file);
+  const std::string key = HostKey(pair.data_file);
   if (key.empty()) return value;
   Snapshot snapshot;
   if (!reading.data_present()) {
@@ -310,7 +307,7 @@ float ReadPairCount(const CataloguePair& pair) {
 }
 
 DosResult<DosFile> OpenPairData(const CataloguePair& pair) {
-  const std::string key = SnapshotKey(pair.data_file);
+  const std::string key = HostKey(pair.data_file);
   if (auto kept = Snapshots().find(key); !key.empty() && kept != Snapshots().end()) {
     if (kept->second.missing) return {DosFile{}, DosError::FileNotFound};
     if (kept->second.file.is_open()) {
@@ -325,7 +322,7 @@ DosResult<DosFile> OpenPairData(const CataloguePair& pair) {
 }
 
 void ForgetPairSnapshot(const CataloguePair& pair) {
-  const std::string key = SnapshotKey(pair.data_file);
+  const std::string key = HostKey(pair.data_file);
   if (!key.empty()) Snapshots().erase(key);
 }
 
@@ -352,18 +349,12 @@ PairChange::PairChange(const CataloguePair& pair, const CataloguePair* source)
   // The source as it is now, set right or not: only its owner changes it.
   if (source) source_.emplace(*source, false);
   AtFatalError(DiscardActiveChanges);
-  ActiveChanges().push_back(this);
-  ActiveFolders().push_back(Normalised(pair.count_file));
+  ActiveChanges().push_back({this, HostKey(pair.count_file)});
 }
 
 PairChange::~PairChange() {
   Discard();
-  auto& changes = ActiveChanges();
-  if (auto it = std::find(changes.begin(), changes.end(), this); it != changes.end()) {
-    const std::size_t index = static_cast<std::size_t>(it - changes.begin());
-    changes.erase(it);
-    ActiveFolders().erase(ActiveFolders().begin() + static_cast<std::ptrdiff_t>(index));
-  }
+  std::erase_if(ActiveChanges(), [this](const ActiveChange& a) { return a.change == this; });
 }
 
 DosError PairChange::CheckReplaceable(const Staged& staged) const {
@@ -498,7 +489,7 @@ void PairChange::Discard() {
 namespace {
 
 void DiscardActiveChanges() {
-  for (PairChange* change : ActiveChanges()) change->Abandon();
+  for (const ActiveChange& active : ActiveChanges()) active.change->Abandon();
 }
 
 }  // namespace
