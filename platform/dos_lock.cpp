@@ -24,7 +24,7 @@ struct LockEntry {
   int fd = -1;        // -1: the file system gave no lock
   int shared = 0;     // holders
   int exclusive = 0;  // holders
-  bool in_use = false;
+  bool in_use() const { return shared + exclusive > 0; }
 };
 
 std::vector<LockEntry>& Table() {
@@ -73,7 +73,7 @@ OpenedFolder OpenFolder(std::string_view dos_folder) {
 int FindEntry(dev_t device, ino_t inode) {
   std::vector<LockEntry>& table = Table();
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].in_use && table[i].device == device && table[i].inode == inode) {
+    if (table[i].in_use() && table[i].device == device && table[i].inode == inode) {
       return static_cast<int>(i);
     }
   }
@@ -86,9 +86,8 @@ int NewEntry(const OpenedFolder& folder) {
   entry.device = folder.device;
   entry.inode = folder.inode;
   entry.fd = folder.fd;
-  entry.in_use = true;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (!table[i].in_use) {
+    if (!table[i].in_use()) {
       table[i] = entry;
       return static_cast<int>(i);
     }
@@ -130,7 +129,7 @@ void ReleaseOne(int index, LockMode mode) {
   std::vector<LockEntry>& table = Table();
   if (index < 0 || static_cast<std::size_t>(index) >= table.size()) return;
   LockEntry& entry = table[static_cast<std::size_t>(index)];
-  if (!entry.in_use) return;
+  if (!entry.in_use()) return;
   if (mode == LockMode::Exclusive && entry.exclusive > 0) {
     --entry.exclusive;
   } else if (entry.shared > 0) {
@@ -199,7 +198,7 @@ void FolderLocks::Release() {
 
 void ReleaseAllFolderLocks() {
   for (LockEntry& entry : Table()) {
-    if (entry.in_use && entry.fd >= 0) ::close(entry.fd);
+    if (entry.in_use() && entry.fd >= 0) ::close(entry.fd);
     entry = LockEntry{};
   }
   ++Generation();
