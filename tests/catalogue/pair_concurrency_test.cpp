@@ -105,7 +105,7 @@ TEST_F(PairConcurrency, EditorsAndBorraAtOnceAllLand) {
   for (std::size_t i = 0; i < names.size() * 5; ++i) ASSERT_EQ(file.TryReadText(item), DosError::None);
   EXPECT_TRUE(file.AtEndOfData());
   for (const auto& entry : fs::directory_iterator(Installed(""))) {
-    EXPECT_EQ(entry.path().extension().string().find(".FX"), std::string::npos) << entry.path();
+    EXPECT_FALSE(test::IsStagedLeftover(entry.path())) << entry.path();
   }
 }
 

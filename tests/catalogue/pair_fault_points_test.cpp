@@ -85,17 +85,11 @@ std::string Describe(const Seen& seen) {
   return text;
 }
 
-bool IsLeftover(const fs::path& path) {
-  std::string name = path.filename().string();
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name.ends_with(".FXNEW") || name.ends_with(".FXJOURNAL");
-}
-
 std::vector<std::string> Leftovers(const fs::path& folder) {
   std::vector<std::string> found;
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    if (IsLeftover(entry.path())) found.push_back(entry.path().filename().string());
+    if (test::IsStagedLeftover(entry.path())) found.push_back(entry.path().filename().string());
   }
   return found;
 }
@@ -148,7 +142,7 @@ class PairFaultPoints : public test::ProgramSession,
     }
     for (const auto& entry : fs::directory_iterator(Installed(""))) {
       const std::string ext = entry.path().extension().string();
-      if (ext == ".CON" || ext == ".DAT" || IsLeftover(entry.path())) fs::remove(entry.path());
+      if (ext == ".CON" || ext == ".DAT" || test::IsStagedLeftover(entry.path())) fs::remove(entry.path());
     }
     for (const char* drive : {"A", "B"}) {
       fs::remove_all(root_.path() / drive);

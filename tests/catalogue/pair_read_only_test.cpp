@@ -168,7 +168,7 @@ TEST_F(PairReadOnly, MiniViewOnAWriteProtectedFloppyReadsAsSetRightAndChangesNot
     // A floppy that can be written is set right by the same reading.
     ExpectFirstRecord(Run(floppy / "MINIVIEW.EXE", floppy, floppy, "", false), 39, 50, change);
     for (const auto& [name, bytes] : Contents(floppy)) {
-      EXPECT_TRUE(!name.ends_with(".FXNEW") && !name.ends_with(".FXJOURNAL")) << name;
+      EXPECT_FALSE(test::IsStagedLeftover(name)) << name;
     }
   }
 }
@@ -190,7 +190,7 @@ TEST_F(PairReadOnly, QdsklstInAReadOnlyFolderReadsAsSetRightAndChangesNothing) {
     ExpectFirstRecord(Run(Installed("QDSKLST.IMP"), Installed(""), root_.path() / "C", keys, false),
                       39, 52, change);
     for (const auto& [name, bytes] : Contents(Installed(""))) {
-      EXPECT_TRUE(!name.ends_with(".FXNEW") && !name.ends_with(".FXJOURNAL")) << name;
+      EXPECT_FALSE(test::IsStagedLeftover(name)) << name;
     }
   }
 }

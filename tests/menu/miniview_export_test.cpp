@@ -214,8 +214,7 @@ TEST(MiniViewExport, AFailedCopyIsLeftOutOfTheBarAndTheExportGoesOn) {
       EXPECT_FALSE(fs::is_regular_file(floppy / "MINIVIEW.DAT")) << c.name;
     }
     for (const auto& entry : fs::directory_iterator(floppy)) {
-      const std::string extension = entry.path().extension().string();
-      EXPECT_TRUE(extension != ".FXNEW" && extension != ".FXJOURNAL") << c.name << ": " << entry.path();
+      EXPECT_FALSE(test::IsStagedLeftover(entry.path())) << c.name << ": " << entry.path();
     }
     if (c.viewer) {
       EXPECT_EQ(ReadWholeFile(floppy / "MINIVIEW.EXE"), kViewer) << c.name;

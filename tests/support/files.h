@@ -24,6 +24,17 @@ inline void WriteWholeFile(const std::filesystem::path& path, std::string_view b
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Whether a file is one that a change of a pair or an installation stages
+// beside its target (a file's name with .FXNEW added, a pair's journal),
+// whatever the case of its name: none may outlive the program that owns it.
+inline bool IsStagedLeftover(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name.ends_with(".FXNEW") || name.ends_with(".FXJOURNAL");
+}
+
 // A fresh temporary folder named after the prefix, removed with its contents
 // at the end; its path is empty when it could not be made.
 class TempFolder {
