@@ -106,8 +106,7 @@ struct FaultPath {
   std::string name;
   std::string program;  // in C:\FICHALIA
   std::string keys;
-  char counted = 'C';  // the drive whose operations are fault points
-  Place place;
+  Place place;  // its drive's operations are the fault points
   PairState old_state, new_state;
   // The rest of the old state: other files the path reads.
   std::function<void(const fs::path& root)> lay_out_more;
@@ -237,7 +236,7 @@ class PairFaultPoints : public test::ProgramSession,
     settings["FICHALIA_CONSOLE"] = "headless";
     return test::RunWithFault({Installed(path.program).string()}, settings, Installed(""),
                               root_.path() / "keys",
-                              {root_.path() / std::string(1, path.counted)}, kind, at,
+                              {root_.path() / std::string(1, path.place.drive)}, kind, at,
                               root_.path() / "fault-report");
   }
 
@@ -259,7 +258,7 @@ std::vector<FaultPath> Paths() {
   const std::vector<Record> older = Recs({"VIEJO1", "VIEJO2"});
   std::vector<FaultPath> paths;
   paths.push_back({"editor save", "QDSKENT.IMP",
-                   Typed("NUEVO") + kEnter + "t\rd\rg\rc\r" + "s\r" + "n\r", 'C', kInstalled,
+                   Typed("NUEVO") + kEnter + "t\rd\rg\rc\r" + "s\r" + "n\r", kInstalled,
                    {three}, {[&] {
                      std::vector<Record> records = three;
                      records.push_back({"NUEVO", "T", "D", "G", "C"});
@@ -267,23 +266,21 @@ std::vector<FaultPath> Paths() {
                    }()},
                    {}});
   paths.push_back({"BORRA deletes a record", "BORRA.IMP", kEnter + Typed("DOS") + kEnter + "s",
-                   'C', kInstalled, {three}, {Recs({"UNO", "TRES"})}, {}});
-  paths.push_back({"BORRA erases all", "BORRA.IMP", kEnter + Typed("TODO") + kEnter + "s", 'C',
-                   kInstalled, {three}, {{}, false}, {}});
-  paths.push_back({"RESTORE", "RESTORE.IMP", kFloppyKeys, 'C', kInstalled, {three}, {older},
+                   kInstalled, {three}, {Recs({"UNO", "TRES"})}, {}});
+  paths.push_back({"BORRA erases all", "BORRA.IMP", kEnter + Typed("TODO") + kEnter + "s", kInstalled, {three}, {{}, false}, {}});
+  paths.push_back({"RESTORE", "RESTORE.IMP", kFloppyKeys, kInstalled, {three}, {older},
                    [older](const fs::path& root) {
                      fs::create_directories(root / "A" / "ORAPIDO");
                      WriteWholeFile(root / "A" / "ORAPIDO" / "CONRAP.CON", "2\r\n");
                      WriteWholeFile(root / "A" / "ORAPIDO" / "RAPIDISC.DAT", DataBytes(older));
                    }});
-  paths.push_back({"BACKUP over an older backup", "BACKUP.IMP", kFloppyKeys, 'A', kBackup, {older},
+  paths.push_back({"BACKUP over an older backup", "BACKUP.IMP", kFloppyKeys, kBackup, {older},
                    {three}, {}});
-  paths.push_back({"BACKUP to a new floppy", "BACKUP.IMP", kFloppyKeys, 'A', kBackup,
+  paths.push_back({"BACKUP to a new floppy", "BACKUP.IMP", kFloppyKeys, kBackup,
                    {{}, false, false}, {three}, {}});
-  paths.push_back({"full Mini-View export", "FXMAIN.EXE", kEsc + "MC1\r1 ", 'A', kMiniView, {older},
+  paths.push_back({"full Mini-View export", "FXMAIN.EXE", kEsc + "MC1\r1 ", kMiniView, {older},
                    {three}, {}, true});
-  paths.push_back({"selective Mini-View export", "FXMAIN.EXE", kEsc + "MC2\r1 SNS ", 'A',
-                   kMiniView, {older}, {Recs({"UNO", "TRES"})}, {}, true});
+  paths.push_back({"selective Mini-View export", "FXMAIN.EXE", kEsc + "MC2\r1 SNS ", kMiniView, {older}, {Recs({"UNO", "TRES"})}, {}, true});
   return paths;
 }
 
