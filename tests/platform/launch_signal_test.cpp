@@ -37,7 +37,7 @@ bool ProcessAlive(pid_t pid) {
 class LaunchSignalTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    if (!test::HaveTmux()) GTEST_SKIP() << "no tmux";
     const char* bin = std::getenv("FICHALIA_BIN");
     if (!bin) GTEST_SKIP() << "FICHALIA_BIN not set";
     const fs::path probe = fs::path(bin) / "platform_launch_probe";
@@ -47,39 +47,32 @@ class LaunchSignalTest : public ::testing::TestWithParam<const char*> {
     fs::remove_all(drive_c_);
     fs::create_directories(drive_c_);
     fs::copy_file(demo, drive_c_ / "DEMO.EXE");
-    socket_ = "fichalia-launch-" + std::to_string(getpid());
     // Started in the drive's folder, which makes C:\ the current directory.
-    Tmux("-f /dev/null new-session -d -x 80 -y 50 -s probe -c '" + drive_c_.string() +
-         "' \"env -u FICHALIA_CONSOLE -u COMSPEC TERM=tmux-256color FICHALIA_DRIVE_C='" +
-         drive_c_.string() + "' FICHALIA_CWD_DRIVE=C '" + probe.string() +
-         "'\" \\; set -g escape-time 0 \\; set -g remain-on-exit on");
+    session_.Start("env -u FICHALIA_CONSOLE -u COMSPEC TERM=tmux-256color FICHALIA_DRIVE_C='" +
+                       drive_c_.string() + "' FICHALIA_CWD_DRIVE=C '" + probe.string() + "'",
+                   80, 50, drive_c_);
     ASSERT_TRUE(WaitFor([&] { return Capture().find("PADRE") != std::string::npos; }))
         << Capture();
   }
 
   void TearDown() override {
-    if (!socket_.empty()) Tmux("kill-server 2> /dev/null");
     if (child_ > 0 && ProcessAlive(child_)) kill(child_, SIGKILL);
     if (!drive_c_.empty()) fs::remove_all(drive_c_);
   }
 
-  std::string Tmux(const std::string& arguments) {
-    return Shell("tmux -L " + socket_ + " " + arguments);
-  }
-  std::string Capture() { return Tmux("capture-pane -p -t probe"); }
-  std::string Format(const std::string& format) {
-    return Tmux("display -p -t probe '" + format + "'");
-  }
+  std::string Tmux(const std::string& arguments) { return session_.Tmux(arguments); }
+  std::string Capture() { return session_.Capture(); }
+  std::string Format(const std::string& format) { return session_.Format(format); }
 
+  test::TmuxSession session_;
   fs::path drive_c_;
-  std::string socket_;
   pid_t child_ = 0;
 };
 
 TEST_P(LaunchSignalTest, TheLaunchedProgramEndsWithItsParent) {
   const std::string parent = Format("#{pane_pid}");
   ASSERT_FALSE(parent.empty());
-  Tmux("send-keys -t probe c");
+  Tmux("send-keys -t test c");
   ASSERT_TRUE(WaitFor([&] { return Capture().find("PARPADEO") != std::string::npos; }))
       << Capture();
   const std::string children =

@@ -106,31 +106,14 @@ class TmuxTest : public ::testing::Test {
     if (!bin) GTEST_SKIP() << "FICHALIA_BIN not set";
     const fs::path demo = fs::path(bin) / "screen_demo";
     if (!fs::exists(demo)) GTEST_SKIP() << "screen_demo not built";
-    // A server of its own for every test: a server being killed by the test
-    // before is never reused.
-    static int tests_started = 0;
-    socket_ = "fichalia-test-" + std::to_string(getpid()) + "-" + std::to_string(++tests_started);
-    // Esc reaches the program at once, modifyOtherKeys is passed on, and the
-    // pane stays after the program ends so its end can be seen.
-    Tmux(
-        "-f /dev/null new-session -d -x 80 -y 50 -s demo \"env -u FICHALIA_CONSOLE "
-        "TERM=tmux-256color '" +
-        demo.string() +
-        "'\" \\; set -g escape-time 0 \\; "
-        "set -g extended-keys on \\; set -g remain-on-exit on");
+    session_.Start("env -u FICHALIA_CONSOLE TERM=tmux-256color '" + demo.string() + "'", 80, 50,
+                   fs::current_path());
     ASSERT_TRUE(WaitFor([&] { return Row(4).find("PARPADEO") != std::string::npos; })) << Capture();
   }
 
-  void TearDown() override {
-    if (!socket_.empty()) Tmux("kill-server 2> /dev/null");
-    for (const std::string& log : logs_) std::remove(log.c_str());
-  }
-
-  std::string Tmux(const std::string& arguments) {
-    return Shell("tmux -L " + socket_ + " " + arguments);
-  }
-  std::string Capture() { return Tmux("capture-pane -p -N -t demo"); }
-  TermScreen CaptureCells() { return ParseCapture(Tmux("capture-pane -p -N -e -t demo")); }
+  std::string Tmux(const std::string& arguments) { return session_.Tmux(arguments); }
+  std::string Capture() { return session_.Capture(); }
+  TermScreen CaptureCells() { return ParseCapture(Tmux("capture-pane -p -N -e -t test")); }
   std::string Row(int row) {
     const std::string text = Capture();
     std::size_t start = 0;
@@ -141,26 +124,17 @@ class TmuxTest : public ::testing::Test {
     }
     return text.substr(start, text.find('\n', start) - start);
   }
-  void Keys(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
-  std::string Format(const std::string& format) {
-    return Tmux("display -p -t demo '" + format + "'");
-  }
+  void Keys(const std::string& keys) { session_.Keys(keys); }
+  std::string Format(const std::string& format) { return session_.Format(format); }
 
   // Starts copying what the program writes to the terminal into a file.
-  std::string LogOutput() {
-    const std::string path =
-        (fs::temp_directory_path() / (socket_ + "-" + std::to_string(logs_.size()) + ".log"))
-            .string();
-    Tmux("pipe-pane -t demo -o 'cat >> " + path + "'");
-    logs_.push_back(path);
-    return path;
-  }
+  std::string LogOutput() { return session_.LogOutput(); }
 
   static std::string ReadFile(const std::string& path) {
     std::string text;
     // pipe-pane's cat may still be writing the last bytes.
     WaitFor([&] {
-      text = Shell("cat '" + path + "' 2> /dev/null");
+      text = test::TmuxSession::LoggedOutput(path);
       return text.find("\x1b[?1049l") != std::string::npos;
     });
     return text;
@@ -172,8 +146,7 @@ class TmuxTest : public ::testing::Test {
     EXPECT_EQ(output.find("\x1b[>4;1m"), std::string::npos);
   }
 
-  std::string socket_;
-  std::vector<std::string> logs_;
+  test::TmuxSession session_;
 };
 
 TEST_F(TmuxTest, BoxBlinkingTextAndGlyphsInTheirColours) {
@@ -222,13 +195,13 @@ TEST_F(TmuxTest, KeysAsTheTerminalSendsThem) {
 
 TEST_F(TmuxTest, TooSmallTerminalShowsTheSizeNeededAndComesBack) {
   const std::string log = LogOutput();
-  Tmux("resize-window -t demo -x 80 -y 24");
+  Tmux("resize-window -t test -x 80 -y 24");
   EXPECT_TRUE(WaitFor([&] {
     return Capture().find("Se necesita un terminal de 80x50") != std::string::npos;
   })) << Capture();
   // The window was asked to grow to the size needed (xterm's request).
-  EXPECT_NE(Shell("cat '" + log + "'").find("\x1b[8;50;80t"), std::string::npos);
-  Tmux("resize-window -t demo -x 80 -y 50");
+  EXPECT_NE(test::TmuxSession::LoggedOutput(log).find("\x1b[8;50;80t"), std::string::npos);
+  Tmux("resize-window -t test -x 80 -y 50");
   EXPECT_TRUE(WaitFor([&] { return Row(4).find("PARPADEO") != std::string::npos; })) << Capture();
 }
 
@@ -258,7 +231,7 @@ TEST_F(TmuxTest, ChildProgramAndBackThenACleanEnd) {
   ASSERT_NE(child_end, std::string::npos);
   EXPECT_NE(between.find("\x1b[>4;1m", child_end), std::string::npos);
   EXPECT_NE(between.find("\x1b[?1h", child_end), std::string::npos);
-  Tmux("pipe-pane -t demo");
+  Tmux("pipe-pane -t test");
   Keys("x");
   EXPECT_TRUE(WaitFor([&] { return Row(10).find("97 99 120 ") != std::string::npos; })) << Row(10);
   const std::string log = LogOutput();
